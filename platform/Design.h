@@ -1,0 +1,51 @@
+// A form's stored design: its window settings and its controls, as plain data that the form loader builds from.
+#pragma once
+
+#include "Controls.h"
+
+#include <span>
+
+enum TBorderStyle { bsDialog };      // fixed-size dialog frame: title bar, system menu, close box; no min/max box
+enum TPosition { poScreenCenter };   // centred on the screen when first shown
+enum TColor { clBtnFace, clWindowText };
+enum TFontCharset { SHIFTJIS_CHARSET };
+enum TFontPitch { fpFixed };
+enum TFontStyle { fsNone };
+enum TControlClass { cTPanel, cTButton };
+
+struct TFontDesign {
+    const char* Name;
+    TFontCharset Charset;
+    int Height;                       // negative: character height in pixels, internal leading not counted
+    TFontPitch Pitch;
+    TFontStyle Style;
+    TColor Color;
+};
+
+struct TControlDesign {
+    const char* Name;
+    TControlClass Class;
+    const char* Parent;
+    int Left, Top, Width, Height;     // relative to the parent's top left corner
+    TAlign Align;
+    TBevelCut BevelOuter, BevelInner; // panels only
+    int TabOrder;
+    const char* Caption;
+    const char* OnClick;              // buttons only: a handler the form publishes, or nullptr
+};
+
+struct TFormDesign {
+    const char* Name;
+    const char* Caption;
+    TBorderStyle BorderStyle;
+    int ClientWidth, ClientHeight;
+    TPosition Position;
+    int Left, Top;                    // stored place, unused with poScreenCenter
+    TColor Color;
+    TFontDesign Font;
+    int PixelsPerInch;                // the screen the design was measured on
+    int TextHeight;                   // height of "0" in the form's font on that screen
+    bool OldCreateOrder;              // OnCreate runs inside creation, as soon as the design is loaded
+    const char* OnCreate;
+    std::span<const TControlDesign> Controls; // in creation order
+};

@@ -1,0 +1,327 @@
+// Forms built from their designs, the application object and the screen.
+#include "Forms.h"
+
+#include "Geometry.h"
+#include "WindowFrame.h"
+#include "Widgets.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+
+#include <algorithm>
+#include <stdexcept>
+
+TApplication* Application = nullptr;
+TScreen* Screen = nullptr;
+
+namespace {
+QString ToText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+QPalette::ColorRole RoleOf(TColor color)
+{
+    switch (color) {
+    case clBtnFace:
+        return QPalette::Button;
+    case clWindowText:
+        return QPalette::WindowText;
+    }
+    return QPalette::Button;
+}
+
+// The design's face first. Where it is missing, a fixed-pitch face with Japanese glyphs stands in for it: the
+// design's font is the only one the program uses (Shift-JIS, fixed pitch), so the stand-ins are chosen for it.
+// A negative height is the character height without internal leading, the measure the toolkit sizes fonts by;
+// the design's pixels are the toolkit's device-independent pixels at 96 per inch.
+QFont FontOf(const TFontDesign& design, int designPixelsPerInch)
+{
+    QFont font;
+    font.setFamilies({ToText(design.Name), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
+                      QStringLiteral("IPAゴシック")});
+    font.setPixelSize(std::abs(design.Height) * 96 / designPixelsPerInch);
+    font.setWeight(QFont::Normal);
+    font.setItalic(false);
+    return font;
+}
+} // namespace
+
+// --- forms ---
+
+TForm::TForm() : TControl(std::string(), alNone, 0, new FormWindow(*this)) {}
+
+TForm::~TForm()
+{
+    if (Application)
+        Application->Forget(this);
+    // The window takes the controls' widgets with it; the controls themselves go after.
+    delete Handle();
+}
+
+void TForm::Load()
+{
+    const TFormDesign& design = Design();
+    FDesign = &design;
+    SetName(design.Name);
+    QWidget* window = Handle();
+    window->setObjectName(ToText(design.Name));
+    window->setWindowTitle(ToText(design.Caption));
+    window->setFont(FontOf(design.Font, design.PixelsPerInch));
+    QPalette palette = window->palette();
+    palette.setColor(QPalette::Window, palette.color(RoleOf(design.Color)));
+    palette.setColor(QPalette::WindowText, palette.color(RoleOf(design.Font.Color)));
+    window->setPalette(palette);
+    window->setAutoFillBackground(true);
+
+    for (const TControlDesign& c : design.Controls) {
+        QWidget* parent = nullptr;
+        if (design.Name == std::string_view(c.Parent))
+            parent = window;
+        else
+            for (const auto& component : FComponents)
+                if (component->Name() == c.Parent)
+                    parent = component->Handle();
+        if (!parent)
+            throw std::logic_error(std::string("design: no parent ") + c.Parent + " for " + c.Name);
+
+        std::unique_ptr<TControl> control;
+        if (c.Class == cTPanel) {
+            auto panel = std::make_unique<TPanel>(parent, c.Name, c.Align, c.TabOrder, c.BevelOuter, c.BevelInner);
+            panel->SetCaption(c.Caption);
+            control = std::move(panel);
+        } else {
+            auto button = std::make_unique<TButton>(parent, c.Name, c.TabOrder, c.Caption);
+            if (c.OnClick)
+                button->OnClick = Handler(c.OnClick);
+            control = std::move(button);
+        }
+        control->Handle()->setGeometry(c.Left, c.Top, c.Width, c.Height);
+        for (const auto& field : Published().FFields)
+            if (field.Name == c.Name && !field.Bind(*this, *control))
+                throw std::logic_error(std::string("design: field ") + c.Name + " is of another class");
+        FComponents.push_back(std::move(control));
+    }
+    if (design.OnCreate)
+        FOnCreate = Handler(design.OnCreate);
+
+    window->setFixedSize(design.ClientWidth, design.ClientHeight);
+    Realign();
+    SetTabOrder();
+    Application->Dispatch(FOnCreate, this);
+}
+
+TNotifyEvent TForm::Handler(const char* name)
+{
+    for (const auto& method : Published().FMethods)
+        if (method.Name == name)
+            return [this, call = method.Call](TObject* sender) { call(*this, sender); };
+    throw std::logic_error(std::string("design: no handler ") + name);
+}
+
+void TForm::Realign()
+{
+    // Parents come before their children in creation order, so each parent has its size when its turn comes.
+    std::vector<QWidget*> parents{Handle()};
+    for (const auto& component : FComponents)
+        parents.push_back(component->Handle());
+    for (QWidget* parent : parents) {
+        std::vector<TControl*> children;
+        std::vector<TAlignItem> items;
+        for (const auto& component : FComponents)
+            if (component->Handle()->parentWidget() == parent) {
+                children.push_back(component.get());
+                items.push_back({component->Align(), component->Handle()->geometry()});
+            }
+        if (children.empty())
+            continue;
+        const auto* panel = dynamic_cast<PanelWidget*>(parent);
+        const QRect area = panel ? panel->ClientArea() : parent->rect();
+        const std::vector<QRect> places = AlignControls(area, items);
+        for (std::size_t i = 0; i < children.size(); ++i)
+            children[i]->Handle()->setGeometry(places[i]);
+    }
+}
+
+void TForm::SetTabOrder()
+{
+    // Depth first, each parent's children by their TabOrder; only controls that take the focus join the chain.
+    std::vector<QWidget*> chain;
+    auto visit = [&](auto&& self, QWidget* parent) -> void {
+        std::vector<TControl*> children;
+        for (const auto& component : FComponents)
+            if (component->Handle()->parentWidget() == parent)
+                children.push_back(component.get());
+        std::stable_sort(children.begin(), children.end(),
+                         [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+        for (TControl* child : children) {
+            if (child->Handle()->focusPolicy() & Qt::TabFocus)
+                chain.push_back(child->Handle());
+            self(self, child->Handle());
+        }
+    };
+    visit(visit, Handle());
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::string TForm::Caption() const
+{
+    return Handle()->windowTitle().toStdString();
+}
+
+int TForm::ClientWidth() const
+{
+    return Handle()->width();
+}
+
+int TForm::ClientHeight() const
+{
+    return Handle()->height();
+}
+
+void TForm::SetClientWidth(int width)
+{
+    Handle()->setFixedSize(width, Handle()->height());
+    Realign();
+}
+
+void TForm::SetClientHeight(int height)
+{
+    Handle()->setFixedSize(Handle()->width(), height);
+    Realign();
+}
+
+void TForm::Close()
+{
+    // A form could refuse here (OnCloseQuery, OnClose); this program's form never does.
+    if (Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Handle()->hide();
+}
+
+void TForm::ShowCentred()
+{
+    QWidget* window = Handle();
+    if (!FShown && FDesign && FDesign->Position == poScreenCenter) {
+        // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
+        // appears in its place at once instead of jumping there.
+        window->winId();
+        const QMargins frame = FrameMarginsBeforeShow(window);
+        const QRect display = window->screen()->geometry();
+        const QPoint outer = CentredOrigin(display, window->size().grownBy(frame));
+        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+    }
+    FShown = true;
+    window->show();
+}
+
+// --- the screen ---
+
+int TScreen::Width() const
+{
+    return QGuiApplication::primaryScreen()->geometry().width();
+}
+
+int TScreen::Height() const
+{
+    return QGuiApplication::primaryScreen()->geometry().height();
+}
+
+// --- the application ---
+
+TApplication::TApplication(std::string title) : FTitle(std::move(title)) {}
+
+TApplication::~TApplication()
+{
+    // Last created, first destroyed; each form takes itself off the list.
+    while (!FForms.empty())
+        delete FForms.back();
+}
+
+void TApplication::Initialize()
+{
+    // The desktop knows the program by this name (on X11 the window's class); the window's title is its own.
+    QCoreApplication::setApplicationName(ToText(FTitle));
+}
+
+void TApplication::Adopt(TForm* form)
+{
+    FForms.push_back(form);
+    form->Load();
+    if (!FMainForm)
+        FMainForm = form;
+}
+
+void TApplication::Forget(TForm* form)
+{
+    std::erase(FForms, form);
+    if (FMainForm == form)
+        FMainForm = nullptr;
+}
+
+void TApplication::Run()
+{
+    if (!FMainForm)
+        return;
+    FMainForm->ShowCentred();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QCoreApplication::exit(0);
+}
+
+void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender)
+{
+    if (!handler)
+        return;
+    try {
+        handler(sender);
+    } catch (const std::exception& error) {
+        ShowException(error);
+    } catch (...) {
+        ShowException(std::runtime_error("不明な例外が発生しました。"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& error)
+{
+    QMessageBox box(QMessageBox::Critical, ToText(FTitle), QString::fromUtf8(error.what()), QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+std::string ApplicationTitleOf(std::string_view executablePath)
+{
+    QString name = QFileInfo(ToText(executablePath)).fileName();
+    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
+    const qsizetype first = !name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1;
+    if (name.size() > first)
+        name = name.left(first) + name.mid(first).toLower();
+    return name.toStdString();
+}
+
+// --- the run time ---
+
+TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable : "")
+{
+    FArgv[0] = FExecutable.data();
+    FToolkit = std::make_unique<QApplication>(FArgc, FArgv);
+    // Closing the main form is what ends the program, not the last window going.
+    QApplication::setQuitOnLastWindowClosed(false);
+    ::Screen = new TScreen;
+    ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
+}
+
+TRunTime::~TRunTime()
+{
+    delete ::Application;
+    ::Application = nullptr;
+    delete ::Screen;
+    ::Screen = nullptr;
+}

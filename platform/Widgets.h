@@ -1,0 +1,52 @@
+// The toolkit widgets behind the layer's controls. Private to the layer.
+#pragma once
+
+#include "Controls.h"
+
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+class TForm;
+
+// The form's top-level window. Every close request of the desktop goes to TForm::Close.
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm& form);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    TForm& FForm;
+};
+
+// A panel: its bevels, its colour inside them, and its caption as one centred line.
+class PanelWidget : public QWidget {
+public:
+    PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner);
+
+    const QString& Caption() const { return FCaption; }
+    void SetCaption(const QString& caption);
+    // The area inside the bevels, where aligned children go.
+    QRect ClientArea() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    TBevelCut FOuter;
+    TBevelCut FInner;
+    QString FCaption;
+};
+
+// A push button drawn as the default while it has the focus. Enter presses it only with no Shift, Ctrl or
+// Alt held (the toolkit's own button, and some desktops' themes, would press it with them too).
+class ButtonWidget : public QPushButton {
+public:
+    ButtonWidget(QWidget* parent, const QString& caption);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+};

@@ -1,0 +1,102 @@
+// Asking the window manager for a window's frame before it is mapped, so that centring needs no second move.
+#include "WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+#include <QWindow>
+
+#if defined(HENCHOU_HAVE_XCB)
+#include <QtGui/qguiapplication_platform.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+#include <xcb/xcb.h>
+#endif
+
+#if defined(HENCHOU_HAVE_XCB)
+namespace {
+template <class T>
+using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
+{
+    const XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
+                              nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The CARDINAL or ATOM values of a window property, empty where it is not set.
+std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
+                               xcb_atom_t type)
+{
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
+        &std::free);
+    if (!reply || reply->format != 32)
+        return {};
+    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+}
+
+bool WindowManagerAnswersFrameRequests(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request)
+{
+    const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
+    return std::find(supported.begin(), supported.end(), request) != supported.end();
+}
+
+// _NET_REQUEST_FRAME_EXTENTS: the window manager sets _NET_FRAME_EXTENTS on the unmapped window. It answers in a
+// few milliseconds; the wait is bounded so that a window manager that never answers costs little.
+QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
+{
+    constexpr auto Patience = std::chrono::milliseconds(250);
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
+    if (!screen || !WindowManagerAnswersFrameRequests(connection, screen->root, request))
+        return {};
+
+    xcb_client_message_event_t message{};
+    message.response_type = XCB_CLIENT_MESSAGE;
+    message.format = 32;
+    message.window = window;
+    message.type = request;
+    xcb_send_event(connection, 0, screen->root,
+                   XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&message));
+    xcb_flush(connection);
+
+    const xcb_atom_t extents = Atom(connection, "_NET_FRAME_EXTENTS");
+    const auto deadline = std::chrono::steady_clock::now() + Patience;
+    while (std::chrono::steady_clock::now() < deadline) {
+        const auto v = Property(connection, window, extents, XCB_ATOM_CARDINAL);
+        if (v.size() == 4) // left, right, top, bottom
+            return QMargins(int(v[0]), int(v[2]), int(v[1]), int(v[3]));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+} // namespace
+#endif
+
+QMargins FrameMarginsBeforeShow(QWidget* window)
+{
+    QMargins margins = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
+#if defined(HENCHOU_HAVE_XCB)
+    if (margins.isNull()) {
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
+            // The window manager answers in device pixels; the window is placed in device-independent ones.
+            const qreal ratio = window->devicePixelRatioF();
+            const QMargins device = RequestFrameExtents(x11->connection(), static_cast<xcb_window_t>(window->winId()));
+            margins = QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio),
+                               qRound(device.right() / ratio), qRound(device.bottom() / ratio));
+        }
+    }
+#endif
+    return margins;
+}
