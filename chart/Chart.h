@@ -1,6 +1,7 @@
 // The transposition chart's rows: the two spellings of the chromatic scale and the one-semitone shift.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,3 +13,7 @@ inline constexpr std::string_view FlatNames = "C  Db D  Eb E  F  Gb G  Ab A  Bb 
 // On a 36-character row the first cell moves to the end; twelve shifts give the row back.
 // Defined for every text: shorter or longer texts follow the same rule (see Chart.cpp).
 std::string ShiftRow(std::string_view text);
+
+// How many semitones up a row stands over its start text in its own spelling: n (0 to 11) when the row is SharpNames
+// or FlatNames shifted n times, none when it is neither. Read off the text alone; nothing counts the shifts.
+std::optional<int> SemitonesUp(std::string_view row);

@@ -1,6 +1,7 @@
 // Panels and push buttons, and the widgets behind them.
 #include "Controls.h"
 
+#include "Accessibility.h"
 #include "Forms.h"
 #include "Geometry.h"
 #include "Widgets.h"
@@ -9,6 +10,8 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
+
+#include <utility>
 
 namespace {
 QString ToText(std::string_view utf8)
@@ -51,13 +54,26 @@ void PanelWidget::SetCaption(const QString& caption)
 {
     if (caption == FCaption)
         return;
-    FCaption = caption;
+    const QString before = std::exchange(FCaption, caption);
     update();
+    AnnounceCaption(this, before);
 }
 
 QRect PanelWidget::ClientArea() const
 {
     return PanelGeometry(size(), FOuter, FInner, 0, 0).Inner;
+}
+
+QRect PanelWidget::CaptionRect() const
+{
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(FCaption);
+    return QRect(PanelGeometry(size(), FOuter, FInner, width, metrics.height()).Caption, QSize(width, metrics.height()));
+}
+
+bool PanelWidget::IsRow() const
+{
+    return !findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
 void PanelWidget::paintEvent(QPaintEvent*)
@@ -70,8 +86,7 @@ void PanelWidget::paintEvent(QPaintEvent*)
     painter.fillRect(g.Inner, palette().color(QPalette::Button));
     painter.setClipRect(g.Inner);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(QRect(g.Caption, QSize(metrics.horizontalAdvance(FCaption), metrics.height())),
-                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, FCaption);
+    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, FCaption);
 }
 
 TPanel::TPanel(QWidget* parent, std::string name, TAlign align, int tabOrder, TBevelCut bevelOuter,

@@ -3,7 +3,10 @@
 
 #include "Controls.h"
 
+#include <optional>
 #include <span>
+#include <string>
+#include <string_view>
 
 enum TBorderStyle { bsDialog };      // fixed-size dialog frame: title bar, system menu, close box; no min/max box
 enum TPosition { poScreenCenter };   // centred on the screen when first shown
@@ -34,6 +37,17 @@ struct TControlDesign {
     const char* OnClick;              // buttons only: a handler the form publishes, or nullptr
 };
 
+// What assistive technology is told of a control beyond what the screen shows: a name saying what the control is,
+// and for a panel a description and a number in [Minimum, Maximum] that its caption stands for, both made from the
+// caption whenever they are read (nullptr: none).
+struct TAccessibleDesign {
+    const char* Control;
+    const char* Name;
+    std::string (*Describe)(std::string_view caption);
+    std::optional<int> (*Measure)(std::string_view caption);
+    int Minimum, Maximum;
+};
+
 struct TFormDesign {
     const char* Name;
     const char* Caption;
@@ -48,4 +62,5 @@ struct TFormDesign {
     bool OldCreateOrder;              // OnCreate runs inside creation, as soon as the design is loaded
     const char* OnCreate;
     std::span<const TControlDesign> Controls; // in creation order
+    std::span<const TAccessibleDesign> Accessibility;
 };

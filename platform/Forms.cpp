@@ -1,6 +1,7 @@
 // Forms built from their designs, the application object and the screen.
 #include "Forms.h"
 
+#include "Accessibility.h"
 #include "Geometry.h"
 #include "WindowFrame.h"
 #include "Widgets.h"
@@ -104,6 +105,8 @@ void TForm::Load()
                 throw std::logic_error(std::string("design: field ") + c.Name + " is of another class");
         FComponents.push_back(std::move(control));
     }
+    for (const TAccessibleDesign& a : design.Accessibility)
+        Describe(a);
     if (design.OnCreate)
         FOnCreate = Handler(design.OnCreate);
 
@@ -111,6 +114,30 @@ void TForm::Load()
     Realign();
     SetTabOrder();
     Application->Dispatch(FOnCreate, this);
+}
+
+void TForm::Describe(const TAccessibleDesign& design)
+{
+    TControl* control = nullptr;
+    for (const auto& component : FComponents)
+        if (component->Name() == design.Control)
+            control = component.get();
+    if (!control)
+        throw std::logic_error(std::string("design: no control ") + design.Control + " to describe");
+    control->Handle()->setAccessibleName(ToText(design.Name));
+    if (!design.Describe && !design.Measure)
+        return;
+    auto* panel = dynamic_cast<PanelWidget*>(control->Handle());
+    if (!panel)
+        throw std::logic_error(std::string("design: only panels are read from their caption, not ") + design.Control);
+    PanelReading reading;
+    if (auto describe = design.Describe)
+        reading.Describe = [describe](const QString& caption) { return ToText(describe(caption.toStdString())); };
+    if (auto measure = design.Measure)
+        reading.Measure = [measure](const QString& caption) { return measure(caption.toStdString()); };
+    reading.Minimum = design.Minimum;
+    reading.Maximum = design.Maximum;
+    panel->SetReading(std::move(reading));
 }
 
 TNotifyEvent TForm::Handler(const char* name)
@@ -314,6 +341,7 @@ TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable
     FToolkit = std::make_unique<QApplication>(FArgc, FArgv);
     // Closing the main form is what ends the program, not the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
+    InstallAccessibility();
     ::Screen = new TScreen;
     ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
 }

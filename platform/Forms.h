@@ -79,6 +79,8 @@ private:
     // Builds the window and its controls from the design, binds fields and handlers, runs OnCreate.
     void Load();
     TNotifyEvent Handler(const char* name);
+    // Gives a control its name for assistive technology and, for a panel, its describer.
+    void Describe(const TAccessibleDesign& design);
     void Realign();
     void SetTabOrder();
     void ShowCentred();

@@ -4,10 +4,21 @@
 #include "Controls.h"
 
 #include <QPushButton>
+
+#include <functional>
+#include <optional>
 #include <QString>
 #include <QWidget>
 
 class TForm;
+
+// What assistive technology reads of a row beyond its name and caption, made from the caption when asked.
+struct PanelReading {
+    std::function<QString(const QString& caption)> Describe;
+    std::function<std::optional<int>(const QString& caption)> Measure;
+    int Minimum = 0;
+    int Maximum = 0;
+};
 
 // The form's top-level window. Every close request of the desktop goes to TForm::Close.
 class FormWindow : public QWidget {
@@ -30,6 +41,13 @@ public:
     void SetCaption(const QString& caption);
     // The area inside the bevels, where aligned children go.
     QRect ClientArea() const;
+    // Where the caption is drawn, in the panel's coordinates.
+    QRect CaptionRect() const;
+
+    // A panel that holds no other control is a row of text to assistive technology; the others only group.
+    bool IsRow() const;
+    const PanelReading& Reading() const { return FReading; }
+    void SetReading(PanelReading reading) { FReading = std::move(reading); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +56,7 @@ private:
     TBevelCut FOuter;
     TBevelCut FInner;
     QString FCaption;
+    PanelReading FReading;
 };
 
 // A push button drawn as the default while it has the focus. Enter presses it only with no Shift, Ctrl or

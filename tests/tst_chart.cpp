@@ -31,6 +31,8 @@ private slots:
     void transposition();
     void anyLength_data();
     void anyLength();
+    void semitonesUp_data();
+    void semitonesUp();
 };
 
 void TestChart::startTexts()
@@ -129,6 +131,37 @@ void TestChart::anyLength()
     QFETCH(QString, text);
     QFETCH(QString, expected);
     QCOMPARE(QString::fromStdString(ShiftRow(text.toStdString())), expected);
+}
+
+// A row's transposition is read off its text: the number of shifts that turn a start text into it, in either
+// spelling; a text that is no such shift has none.
+void TestChart::semitonesUp_data()
+{
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<int>("expected"); // -1: none
+
+    const auto row = [](std::string_view start, int shifts) { return QString::fromStdString(Shifted(std::string(start), shifts)); };
+    QTest::newRow("sharps as they start") << row(SharpNames, 0) << 0;
+    QTest::newRow("flats as they start") << row(FlatNames, 0) << 0;
+    QTest::newRow("sharps, once") << QStringLiteral("C# D  D# E  F  F# G  G# A  A# B  C  ") << 1;
+    QTest::newRow("flats, once") << QStringLiteral("Db D  Eb E  F  Gb G  Ab A  Bb B  C  ") << 1;
+    QTest::newRow("sharps, 7 times") << row(SharpNames, 7) << 7;
+    QTest::newRow("flats, 11 times: the last before the start") << row(FlatNames, 11) << 11;
+    QTest::newRow("sharps, 12 times: back to none") << row(SharpNames, 12) << 0;
+    QTest::newRow("flats, 13 times") << row(FlatNames, 13) << 1;
+    // Cells of both spellings in one row, or a row cut short, are no shift of a start text.
+    QTest::newRow("spellings mixed") << QStringLiteral("C  C# D  Eb E  F  F# G  G# A  A# B  ") << -1;
+    QTest::newRow("trailing blanks trimmed") << QStringLiteral("C# D  D# E  F  F# G  G# A  A# B  C") << -1;
+    QTest::newRow("cells out of order") << QStringLiteral("C  D  C# D# E  F  F# G  G# A  A# B  ") << -1;
+    QTest::newRow("empty") << QString() << -1;
+    QTest::newRow("the stored caption") << QStringLiteral("Panel3") << -1;
+}
+
+void TestChart::semitonesUp()
+{
+    QFETCH(QString, row);
+    QFETCH(int, expected);
+    QCOMPARE(SemitonesUp(row.toStdString()).value_or(-1), expected);
 }
 
 QTEST_GUILESS_MAIN(TestChart)

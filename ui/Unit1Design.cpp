@@ -1,6 +1,12 @@
 // The chart window's stored design: its settings and its controls, in creation order.
 #include "Unit1.h"
 
+#include "Chart.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
 namespace {
 // clang-format off
 constexpr TControlDesign Controls[] = {
@@ -13,6 +19,30 @@ constexpr TControlDesign Controls[] = {
     {"Panel4",  cTPanel,  "Form1",     0, 97,  400,  31,  alClient, bvRaised,  bvLowered, 1,       "",       nullptr},
     {"Button1", cTButton, "Panel4",  240,  3,   75,  25,  alNone,   bvNone,    bvNone,    0,       "変調",   "Button1Click"},
     {"Button2", cTButton, "Panel4",  320,  3,   75,  25,  alNone,   bvNone,    bvNone,    1,       "終了",   "Button2Click"},
+};
+
+// What a screen reader adds to a moving row: how far the chart stands transposed, read off the row's own text.
+std::string DescribeTransposition(std::string_view row)
+{
+    const std::optional<int> semitones = SemitonesUp(row);
+    if (!semitones)
+        return {};
+    if (*semitones == 0)
+        return "変調なし";
+    return "半音" + std::to_string(*semitones) + "個上に変調";
+}
+
+// Beyond the design, for assistive technology only: what each row is, and how far a moving row stands transposed
+// (in words, and as a number of semitones). Nothing a sighted user sees depends on it. The buttons are known by
+// their captions.
+constexpr TAccessibleDesign Accessibility[] = {
+//   Control   Name                  Describe               Measure      Minimum Maximum
+    {"Panel1", "音名の表",            nullptr,               nullptr,     0,      0},
+    {"Panel2", "変調前（シャープ）",  nullptr,               nullptr,     0,      0},
+    {"Panel5", "変調前（フラット）",  nullptr,               nullptr,     0,      0},
+    {"Panel3", "変調後（シャープ）",  DescribeTransposition, SemitonesUp, 0,      11},
+    {"Panel6", "変調後（フラット）",  DescribeTransposition, SemitonesUp, 0,      11},
+    {"Panel4", "ボタン",              nullptr,               nullptr,     0,      0},
 };
 // clang-format on
 } // namespace
@@ -34,4 +64,5 @@ const TFormDesign Form1Design = {
     .OldCreateOrder = true,
     .OnCreate = "FormCreate",
     .Controls = Controls,
+    .Accessibility = Accessibility,
 };

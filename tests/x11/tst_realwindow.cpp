@@ -1,45 +1,8 @@
-// The built program as a user meets it: started as it is, on a real X server with a window manager, driven by
-// real key presses and clicks (XTEST, through xdotool), and read back from the screen.
-#include "ChartPicture.h"
+// The program's window as a user meets it, seen from outside: what it tells the window manager, where it stands,
+// and what the screen shows of the chart (saved as pictures for a person to look at).
+#include "RealWindow.h"
 
-#include <QDir>
-#include <QGuiApplication>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScreen>
-#include <QTest>
-
-namespace {
-// Runs a command to its end; its standard output.
-QString Run(const QString& program, const QStringList& arguments)
-{
-    QProcess p;
-    p.start(program, arguments);
-    p.waitForFinished(10000);
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-QString Xdotool(const QStringList& arguments)
-{
-    return Run(QStringLiteral("xdotool"), arguments);
-}
-
-// A value of a window property as xprop prints it after '=', or empty.
-QString Property(const QString& window, const QString& name)
-{
-    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
-    const qsizetype at = line.indexOf(QLatin1Char('='));
-    return at < 0 ? QString() : line.mid(at + 1).trimmed();
-}
-
-QList<int> Numbers(const QString& text)
-{
-    QList<int> numbers;
-    for (const auto& m : QRegularExpression(QStringLiteral("-?\\d+")).globalMatch(text))
-        numbers << m.captured().toInt();
-    return numbers;
-}
-} // namespace
+using namespace RealWindow;
 
 class TestRealWindow : public QObject {
     Q_OBJECT
@@ -47,111 +10,107 @@ class TestRealWindow : public QObject {
 private slots:
     void init();
     void cleanup();
-    void startsCentredAndPainted();
-    void spaceShiftsAndExitEndsTheProgram();
-    void windowManagersCloseEndsTheProgram();
+    void windowManagerHints();
+    void centredWithItsFrame();
+    void windowManagerOffersNoMaximiseOrResize();
+    void chartOnTheScreen();
 
 private:
-    // The client area's top left on the screen, from the X server.
-    QPoint ClientOrigin();
-    QImage Screenshot();
-    // Waits until the screen shows the moving rows `n` semitones up; saves what it saw as NAME.png.
-    bool WaitForTransposition(int n, const QString& name);
-
-    QProcess FProgram;
-    QString FWindow;
+    std::unique_ptr<Program> FProgram;
 };
 
 void TestRealWindow::init()
 {
-    FProgram.setProgram(QStringLiteral(HENCHOU_PROGRAM));
-    FProgram.setProcessChannelMode(QProcess::ForwardedChannels);
-    FProgram.start();
-    QVERIFY(FProgram.waitForStarted());
-    const QString pid = QString::number(FProgram.processId());
-    QTRY_VERIFY_WITH_TIMEOUT(!(FWindow = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                  QStringLiteral("--pid"), pid, QStringLiteral("--name"),
-                                                  QStringLiteral("^変調確認表$")}))
-                                  .isEmpty(),
-                             10000);
-    QVERIFY(WaitForTransposition(0, QStringLiteral("realwindow-start")));
+    FProgram = std::make_unique<Program>();
+    QVERIFY(FProgram->Start());
 }
 
 void TestRealWindow::cleanup()
 {
-    if (FProgram.state() != QProcess::NotRunning) {
-        FProgram.kill();
-        FProgram.waitForFinished();
-    }
+    FProgram.reset();
 }
 
-QPoint TestRealWindow::ClientOrigin()
+void TestRealWindow::windowManagerHints()
 {
-    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), FWindow});
-    const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(info);
-    const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(info);
-    return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+    const QString w = FProgram->Window();
+    QCOMPARE(Property(w, QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"変調確認表\""));
+    QCOMPARE(Property(w, QStringLiteral("WM_NAME")), QStringLiteral("\"変調確認表\""));
+    // The desktop knows the program by its executable's name, not by the window's title.
+    QCOMPARE(Property(w, QStringLiteral("WM_CLASS")), QStringLiteral("\"henchou\", \"henchou\""));
+    // A normal top-level window of its own: not a dialog of some other window, so it keeps its taskbar entry.
+    QCOMPARE(Property(w, QStringLiteral("_NET_WM_WINDOW_TYPE")), QStringLiteral("_NET_WM_WINDOW_TYPE_NORMAL"));
+    QCOMPARE(Property(w, QStringLiteral("WM_TRANSIENT_FOR")), QString());
+    QVERIFY(!Property(w, QStringLiteral("_NET_WM_STATE")).contains(QStringLiteral("SKIP_TASKBAR")));
+    // Fixed size: the smallest and the largest size are the client size.
+    const QString hints = Property(w, QStringLiteral("WM_NORMAL_HINTS"));
+    QVERIFY2(hints.contains(QStringLiteral("minimum size: 400 by 128")), qPrintable(hints));
+    QVERIFY2(hints.contains(QStringLiteral("maximum size: 400 by 128")), qPrintable(hints));
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), w});
+    QVERIFY2(info.contains(QStringLiteral("Width: 400")) && info.contains(QStringLiteral("Height: 128")), qPrintable(info));
+    // What the window asks of its frame: a title with its menu and a close box, neither a minimise nor a maximise box.
+    const QStringList motif = Property(w, QStringLiteral("_MOTIF_WM_HINTS")).split(QStringLiteral(", "));
+    QCOMPARE(motif.size(), 5); // flags, functions, decorations, input mode, status
+    const uint functions = motif[1].toUInt(nullptr, 16);
+    const uint decorations = motif[2].toUInt(nullptr, 16);
+    enum : uint { FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+    enum : uint { DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
+    QCOMPARE(functions & (FuncMinimize | FuncMaximize | FuncClose), uint(FuncClose));
+    QCOMPARE(decorations & (DecorTitle | DecorMenu | DecorMinimize | DecorMaximize), uint(DecorTitle | DecorMenu));
 }
 
-QImage TestRealWindow::Screenshot()
+// The outer window, frame included, stands in the middle of the whole screen.
+void TestRealWindow::centredWithItsFrame()
 {
-    const QPoint origin = ClientOrigin();
-    return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 400, 128).toImage();
+    const QMargins frame = FProgram->Frame();
+    QVERIFY(!frame.isNull());
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = QSize(400, 128).grownBy(frame);
+    const QPoint expected((display.width() - outer.width()) / 2 + frame.left(),
+                          (display.height() - outer.height()) / 2 + frame.top());
+    QCOMPARE(FProgram->ClientOrigin(), expected);
+    QVERIFY(FProgram->FramedPicture().save(PicturePath(QStringLiteral("window-with-frame"))));
 }
 
-bool TestRealWindow::WaitForTransposition(int n, const QString& name)
+// Openbox draws its iconify and maximise buttons whatever the window asks, but what it lets the user do is in the
+// actions it allows: closing and moving, no maximising and no resizing. (It still allows full screen and minimising,
+// which the window cannot forbid it.)
+void TestRealWindow::windowManagerOffersNoMaximiseOrResize()
+{
+    const QString actions = Property(FProgram->Window(), QStringLiteral("_NET_WM_ALLOWED_ACTIONS"));
+    QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_CLOSE")), qPrintable(actions));
+    QVERIFY2(actions.contains(QStringLiteral("_NET_WM_ACTION_MOVE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QStringLiteral("MAXIMIZE")), qPrintable(actions));
+    QVERIFY2(!actions.contains(QStringLiteral("_NET_WM_ACTION_RESIZE")), qPrintable(actions));
+}
+
+// The rows as the screen shows them at the start, after one press and after twelve: the moving rows are the fixed
+// ones transposed, cell for cell in the same columns; the fixed rows never move; the button bar has no text.
+void TestRealWindow::chartOnTheScreen()
 {
     using namespace ChartPicture;
-    QImage shot;
-    QString problem = QStringLiteral("no screenshot");
-    for (int tries = 0; tries < 500 && !problem.isEmpty(); ++tries) {
-        if (tries)
-            QTest::qWait(10);
-        shot = Screenshot();
-        problem = Transposed(shot, FixedSharps, MovingSharps, n, 1);
-        if (problem.isEmpty())
-            problem = Transposed(shot, FixedFlats, MovingFlats, n, 1);
+    const QImage start = FProgram->Picture();
+    QVERIFY(start.save(PicturePath(QStringLiteral("chart-0-presses"))));
+    const QRect fixedRows(1, 1, 398, 48);
+
+    // The natural notes stand in the same cells in both spellings: the sharp and the flat rows share their columns.
+    for (int k : {0, 2, 4, 5, 7, 9, 11})
+        QVERIFY2(Cell(start, FixedSharps, k, 1) == Cell(start, FixedFlats, k, 1), qPrintable(QString::number(k)));
+    for (int k : {1, 3, 6, 8, 10})
+        QVERIFY2(Cell(start, FixedSharps, k, 1) != Cell(start, FixedFlats, k, 1), qPrintable(QString::number(k)));
+
+    const QImage bar = start.copy(BarCaptionArea);
+    for (int y = 0; y < bar.height(); ++y)
+        for (int x = 0; x < bar.width(); ++x)
+            QVERIFY2(bar.pixel(x, y) == bar.pixel(0, 0), "the button bar shows something besides its buttons");
+
+    for (int presses = 1; presses <= 12; ++presses) {
+        FProgram->Keys({QStringLiteral("space")});
+        const QString name = presses == 1 || presses == 12 ? QStringLiteral("chart-%1-presses").arg(presses) : QString();
+        QVERIFY(FProgram->WaitForTransposition(presses % 12, Focus::Shift, name));
+        QVERIFY2(FProgram->Picture().copy(fixedRows) == start.copy(fixedRows), qPrintable(QString::number(presses)));
     }
-    shot.save(QDir::current().filePath(name + QStringLiteral(".png")));
-    if (!problem.isEmpty())
-        qWarning("%s: %s", qPrintable(name), qPrintable(problem));
-    return problem.isEmpty();
-}
-
-void TestRealWindow::startsCentredAndPainted()
-{
-    QCOMPARE(Property(FWindow, QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"変調確認表\""));
-    const QList<int> frame = Numbers(Property(FWindow, QStringLiteral("_NET_FRAME_EXTENTS"))); // left right top bottom
-    QCOMPARE(frame.size(), 4);
-    const QRect display = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer(400 + frame[0] + frame[1], 128 + frame[2] + frame[3]);
-    const QPoint expected((display.width() - outer.width()) / 2 + frame[0],
-                          (display.height() - outer.height()) / 2 + frame[2]);
-    QCOMPARE(ClientOrigin(), expected);
-}
-
-void TestRealWindow::spaceShiftsAndExitEndsTheProgram()
-{
-    Xdotool({QStringLiteral("key"), QStringLiteral("space")});
-    QVERIFY(WaitForTransposition(1, QStringLiteral("realwindow-space")));
-    Xdotool({QStringLiteral("key"), QStringLiteral("shift+Return")});
-    Xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-    QVERIFY(WaitForTransposition(2, QStringLiteral("realwindow-return")));
-
-    const QPoint exit = ClientOrigin() + QPoint(320 + 37, 97 + 3 + 12); // the middle of 終了
-    Xdotool({QStringLiteral("mousemove"), QString::number(exit.x()), QString::number(exit.y()),
-             QStringLiteral("click"), QStringLiteral("1")});
-    QVERIFY(FProgram.waitForFinished(10000));
-    QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(FProgram.exitCode(), 0);
-}
-
-void TestRealWindow::windowManagersCloseEndsTheProgram()
-{
-    Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
-    QVERIFY(FProgram.waitForFinished(10000));
-    QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(FProgram.exitCode(), 0);
+    QVERIFY(FProgram->Picture().copy(QRect(0, 0, 400, 97)) == start.copy(QRect(0, 0, 400, 97)));
+    QVERIFY(FProgram->FramedPicture().save(PicturePath(QStringLiteral("window-with-frame-12-presses"))));
 }
 
 QTEST_MAIN(TestRealWindow)

@@ -1,0 +1,211 @@
+// The built program as a user starts it, on the X server that the test runs on: its window seen from outside,
+// through the X server and the window manager, driven by real input (XTEST, through xdotool).
+#pragma once
+
+#include "ChartPicture.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+namespace RealWindow {
+
+// Runs a command to its end; its standard output.
+inline QString Run(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    // The tools print text in the locale's encoding: UTF-8, whatever the test's own locale.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    p.setProcessEnvironment(environment);
+    p.start(program, arguments);
+    p.waitForFinished(10000);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+inline QString Xdotool(const QStringList& arguments)
+{
+    return Run(QStringLiteral("xdotool"), arguments);
+}
+
+// A window property as xprop prints it after '=' (or after ':' for the lines it explains), or empty.
+inline QString Property(const QString& window, const QString& name)
+{
+    const QString out = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+    if (out.contains(QStringLiteral("not found")) || out.contains(QStringLiteral("no such atom")))
+        return {};
+    const qsizetype at = out.indexOf(QRegularExpression(QStringLiteral("[=:]")));
+    return at < 0 ? QString() : out.mid(at + 1).trimmed();
+}
+
+inline QList<int> Numbers(const QString& text)
+{
+    QList<int> numbers;
+    for (const auto& m : QRegularExpression(QStringLiteral("-?\\d+")).globalMatch(text))
+        numbers << m.captured().toInt();
+    return numbers;
+}
+
+// Where the pictures of the window go, for a person to look at.
+inline QString PicturePath(const QString& name)
+{
+    QDir().mkpath(QStringLiteral(HENCHOU_PICTURES));
+    return QDir(QStringLiteral(HENCHOU_PICTURES)).filePath(name + QStringLiteral(".png"));
+}
+
+// In the window's client area: the middle of each button, and a corner of its frame (no text), which shows whether
+// the button is drawn as the default, that is whether it has the focus.
+inline const QPoint ShiftButton(240 + 37, 97 + 3 + 12);
+inline const QPoint ExitButton(320 + 37, 97 + 3 + 12);
+inline QRect FrameCorner(QPoint button)
+{
+    return QRect(button - QPoint(37, 12), QSize(8, 8));
+}
+// The button bar inside its two bevels, left of the buttons: where its caption would be drawn.
+inline const QRect BarCaptionArea(2, 97 + 2, 236, 31 - 4);
+
+enum class Focus { Unknown, Shift, Exit };
+
+// The program, started as a user starts it: the installed name, no arguments, the environment as it is.
+class Program {
+public:
+    ~Program()
+    {
+        if (FProcess.state() != QProcess::NotRunning) {
+            FProcess.kill();
+            FProcess.waitForFinished();
+        }
+    }
+
+    // Starts it and waits until its window shows the chart at the start, with the focus on 変調.
+    bool Start()
+    {
+        FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
+        FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
+        FProcess.start();
+        if (!FProcess.waitForStarted())
+            return false;
+        const QString pid = QString::number(FProcess.processId());
+        QDeadlineTimer deadline(10000);
+        while (FWindow.isEmpty() && !deadline.hasExpired()) {
+            FWindow = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                               QStringLiteral("--name"), QStringLiteral("^変調確認表$")});
+            if (FWindow.isEmpty())
+                QTest::qWait(10);
+        }
+        if (FWindow.isEmpty())
+            return false;
+        // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not.
+        if (!WaitForTransposition(0))
+            return false;
+        const QImage start = Picture();
+        FFocusedLook = start.copy(FrameCorner(ShiftButton));
+        FUnfocusedLook = start.copy(FrameCorner(ExitButton));
+        return FFocusedLook != FUnfocusedLook;
+    }
+
+    const QString& Window() const { return FWindow; }
+    QProcess& Process() { return FProcess; }
+
+    // The client area's top left on the screen, from the X server.
+    QPoint ClientOrigin() const
+    {
+        const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), FWindow});
+        const auto x = QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)")).match(info);
+        const auto y = QRegularExpression(QStringLiteral("Absolute upper-left Y:\\s+(-?\\d+)")).match(info);
+        return QPoint(x.captured(1).toInt(), y.captured(1).toInt());
+    }
+
+    // Left, right, top, bottom, as the window manager gives them.
+    QMargins Frame() const
+    {
+        const QList<int> m = Numbers(Property(FWindow, QStringLiteral("_NET_FRAME_EXTENTS")));
+        return m.size() == 4 ? QMargins(m[0], m[2], m[1], m[3]) : QMargins();
+    }
+
+    // The client area as the screen shows it.
+    QImage Picture() const
+    {
+        const QPoint origin = ClientOrigin();
+        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 400, 128).toImage();
+    }
+
+    // The window with its frame.
+    QImage FramedPicture() const
+    {
+        const QRect outer = QRect(ClientOrigin(), QSize(400, 128)).marginsAdded(Frame());
+        return QGuiApplication::primaryScreen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height()).toImage();
+    }
+
+    void Keys(const QStringList& keys) const { Xdotool(QStringList{QStringLiteral("key")} + keys); }
+
+    // Clicks at a place in the client area, then moves the pointer off the window, so that no button is drawn hot.
+    void Click(QPoint inClient) const
+    {
+        const QPoint at = ClientOrigin() + inClient;
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+                 QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+    }
+
+    Focus FocusOn(const QImage& picture) const
+    {
+        const QImage shift = picture.copy(FrameCorner(ShiftButton));
+        const QImage exit = picture.copy(FrameCorner(ExitButton));
+        if (shift == FFocusedLook && exit == FUnfocusedLook)
+            return Focus::Shift;
+        if (shift == FUnfocusedLook && exit == FFocusedLook)
+            return Focus::Exit;
+        return Focus::Unknown;
+    }
+
+    // Why `picture` does not show the moving rows `n` semitones up with the focus on `focus`, or empty if it does.
+    QString Mismatch(const QImage& picture, int n, Focus focus = Focus::Unknown) const
+    {
+        using namespace ChartPicture;
+        QString problem = Transposed(picture, FixedSharps, MovingSharps, n, 1);
+        if (problem.isEmpty())
+            problem = Transposed(picture, FixedFlats, MovingFlats, n, 1);
+        if (problem.isEmpty() && focus != Focus::Unknown && FocusOn(picture) != focus)
+            problem = QStringLiteral("the focus is not on %1").arg(focus == Focus::Shift ? QStringLiteral("変調") : QStringLiteral("終了"));
+        return problem;
+    }
+
+    // Waits until the screen shows the moving rows `n` semitones up (and the focus on `focus`, when given); saves the
+    // last picture as NAME.png when a name is given.
+    bool WaitForTransposition(int n, Focus focus = Focus::Unknown, const QString& name = QString())
+    {
+        QImage picture;
+        QString problem;
+        QDeadlineTimer deadline(10000);
+        do {
+            if (!problem.isEmpty())
+                QTest::qWait(10);
+            picture = Picture();
+            problem = Mismatch(picture, n, focus);
+        } while (!problem.isEmpty() && !deadline.hasExpired());
+        if (!name.isEmpty())
+            picture.save(PicturePath(name));
+        if (!problem.isEmpty())
+            qWarning("transposed %d: %s", n, qPrintable(problem));
+        return problem.isEmpty();
+    }
+
+    // Waits until the program has ended by itself; true if it ended normally with status 0.
+    bool WaitForExit()
+    {
+        if (!FProcess.waitForFinished(10000))
+            return false;
+        return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
+    }
+
+private:
+    QProcess FProcess;
+    QString FWindow;
+    QImage FFocusedLook;
+    QImage FUnfocusedLook;
+};
+
+} // namespace RealWindow
