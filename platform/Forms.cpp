@@ -2,6 +2,7 @@
 #include "Forms.h"
 
 #include "Accessibility.h"
+#include "ApplicationIcon.h"
 #include "Geometry.h"
 #include "WindowFrame.h"
 #include "Widgets.h"
@@ -273,6 +274,8 @@ void TApplication::Initialize()
 {
     // The desktop knows the program by this name (on X11 the window's class); the window's title is its own.
     QCoreApplication::setApplicationName(ToText(FTitle));
+    // Where the desktop asks for the program's entry by name (Wayland's application id), this is it.
+    QGuiApplication::setDesktopFileName(QStringLiteral(HENCHOU_DESKTOP_ID));
 }
 
 void TApplication::Adopt(TForm* form)
@@ -342,6 +345,10 @@ TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable
     // Closing the main form is what ends the program, not the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
+    // The icon belongs to the application, as its task-bar entry does; the window sets none of its own. On X11 the
+    // window is its own task-bar entry, so the window carries the application's icon for the task bar; a window
+    // manager that draws an icon in every frame draws this one rather than a stand-in of its own.
+    QApplication::setWindowIcon(ApplicationIcon());
     ::Screen = new TScreen;
     ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
 }
