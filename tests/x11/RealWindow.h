@@ -98,10 +98,17 @@ public:
         }
         if (FWindow.isEmpty())
             return false;
-        // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not.
+        // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not. It is taken once the
+        // window is active, when the focused button is drawn in the highlight colour; before that both looks are
+        // the inactive window's, and would change under the test.
         if (!WaitForTransposition(0))
             return false;
-        const QImage start = Picture();
+        QImage start;
+        do {
+            if (!start.isNull())
+                QTest::qWait(10);
+            start = Picture();
+        } while (!Highlighted(start.copy(FrameCorner(ShiftButton))) && !deadline.hasExpired());
         FFocusedLook = start.copy(FrameCorner(ShiftButton));
         FUnfocusedLook = start.copy(FrameCorner(ExitButton));
         return FFocusedLook != FUnfocusedLook;
@@ -202,6 +209,18 @@ public:
     }
 
 private:
+    // Whether a picture holds the bluish highlight the style draws the focused button of an active window with.
+    static bool Highlighted(const QImage& picture)
+    {
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QRgb c = picture.pixel(x, y);
+                if (qBlue(c) > qRed(c) + 60)
+                    return true;
+            }
+        return false;
+    }
+
     QProcess FProcess;
     QString FWindow;
     QImage FFocusedLook;
