@@ -9,6 +9,8 @@
 #include <QScreen>
 #include <QTest>
 
+#include <csignal>
+
 namespace {
 // Runs a command to its end; its standard output.
 QString Run(const QString& program, const QStringList& arguments)
@@ -50,6 +52,8 @@ private slots:
     void startsCentredAndPainted();
     void spaceShiftsAndExitEndsTheProgram();
     void windowManagersCloseEndsTheProgram();
+    void signalEndsTheProgram_data();
+    void signalEndsTheProgram();
 
 private:
     // The client area's top left on the screen, from the X server.
@@ -149,6 +153,24 @@ void TestRealWindow::spaceShiftsAndExitEndsTheProgram()
 void TestRealWindow::windowManagersCloseEndsTheProgram()
 {
     Xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QVERIFY(FProgram.waitForFinished(10000));
+    QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(FProgram.exitCode(), 0);
+}
+
+// Log-off and termination: the loop ends and the program exits cleanly, not killed by the signal.
+void TestRealWindow::signalEndsTheProgram_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestRealWindow::signalEndsTheProgram()
+{
+    QFETCH(int, signal);
+    QCOMPARE(::kill(static_cast<pid_t>(FProgram.processId()), signal), 0);
     QVERIFY(FProgram.waitForFinished(10000));
     QCOMPARE(FProgram.exitStatus(), QProcess::NormalExit);
     QCOMPARE(FProgram.exitCode(), 0);
