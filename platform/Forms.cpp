@@ -4,6 +4,7 @@
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
 #include "Geometry.h"
+#include "Lifetime.h"
 #include "WindowFrame.h"
 #include "Widgets.h"
 
@@ -295,14 +296,17 @@ void TApplication::Forget(TForm* form)
 
 void TApplication::Run()
 {
-    if (!FMainForm)
-        return;
-    FMainForm->ShowCentred();
-    QApplication::exec();
+    if (FMainForm && !FTerminated) {
+        FMainForm->ShowCentred();
+        QApplication::exec();
+    }
+    // Terminated holds until the loop it ended has returned.
+    FTerminated = false;
 }
 
 void TApplication::Terminate()
 {
+    FTerminated = true;
     QCoreApplication::exit(0);
 }
 
@@ -341,7 +345,8 @@ std::string ApplicationTitleOf(std::string_view executablePath)
 TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable : "")
 {
     FArgv[0] = FExecutable.data();
-    FToolkit = std::make_unique<QApplication>(FArgc, FArgv);
+    FSignals = std::make_unique<TTerminationSignals>();
+    FToolkit = StartToolkit(FArgc, FArgv);
     // Closing the main form is what ends the program, not the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
@@ -351,6 +356,18 @@ TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable
     QApplication::setWindowIcon(ApplicationIcon());
     ::Screen = new TScreen;
     ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
+    WatchTheWayOut();
+}
+
+void TRunTime::WatchTheWayOut()
+{
+    // Signals and the session manager's log-off end the loop as Terminate does, never through the window.
+    const auto terminate = [] {
+        if (::Application)
+            ::Application->Terminate();
+    };
+    FSignals->Watch(terminate);
+    AcceptSessionShutdown(*FToolkit, terminate);
 }
 
 TRunTime::~TRunTime()
@@ -359,4 +376,6 @@ TRunTime::~TRunTime()
     ::Application = nullptr;
     delete ::Screen;
     ::Screen = nullptr;
+    // The signals' watch lives in the toolkit's loop: it goes first.
+    FSignals.reset();
 }

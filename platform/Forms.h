@@ -13,6 +13,7 @@
 
 class QWidget;
 class QApplication;
+class TTerminationSignals;
 
 // The names a form class publishes to its design: the fields its controls go into and its event handlers.
 class TPublished {
@@ -115,9 +116,13 @@ public:
         Adopt(Reference);
     }
 
-    // Shows the main form and runs the message loop until the application is terminated.
+    // Shows the main form and runs the message loop until the application is terminated. Terminated before
+    // the loop has started (a signal during start-up), it returns at once.
     void Run();
+    // Ends the message loop, and every loop running inside it (an open error box's too). The window's close
+    // path is not taken: this is how closing the main form ends the program, and how log-off and signals do.
     void Terminate();
+    bool Terminated() const { return FTerminated; }
 
     TForm* MainForm() const { return FMainForm; }
     // The executable's file name without its folder, cut at its first full stop, lower case after the first character.
@@ -138,6 +143,7 @@ private:
     std::string FTitle;
     std::vector<TForm*> FForms;
     TForm* FMainForm = nullptr;
+    bool FTerminated = false;
 };
 
 // The application title that an executable at this path gets.
@@ -147,16 +153,20 @@ std::string ApplicationTitleOf(std::string_view executablePath);
 class TRunTime {
 public:
     // Only the executable's name is passed on: the toolkit sees none of the user's arguments.
+    // With no display to open, the program ends here with status 1 and a line on the standard error.
     explicit TRunTime(const char* executable);
     ~TRunTime();
     TRunTime(const TRunTime&) = delete;
     TRunTime& operator=(const TRunTime&) = delete;
 
 private:
+    void WatchTheWayOut();
+
     // The toolkit keeps references to its argument count and vector: they live as long as it does.
     std::string FExecutable;
     int FArgc = 1;
     char* FArgv[2] = {nullptr, nullptr};
+    std::unique_ptr<TTerminationSignals> FSignals;
     std::unique_ptr<QApplication> FToolkit;
 };
 

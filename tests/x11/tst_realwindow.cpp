@@ -2,6 +2,8 @@
 // and what the screen shows of the chart (saved as pictures for a person to look at).
 #include "RealWindow.h"
 
+#include <csignal>
+
 using namespace RealWindow;
 
 class TestRealWindow : public QObject {
@@ -14,6 +16,8 @@ private slots:
     void centredWithItsFrame();
     void windowManagerOffersNoMaximiseOrResize();
     void chartOnTheScreen();
+    void signalEndsTheProgram_data();
+    void signalEndsTheProgram();
 
 private:
     std::unique_ptr<Program> FProgram;
@@ -111,6 +115,22 @@ void TestRealWindow::chartOnTheScreen()
     }
     QVERIFY(FProgram->Picture().copy(QRect(0, 0, 400, 97)) == start.copy(QRect(0, 0, 400, 97)));
     QVERIFY(FProgram->FramedPicture().save(PicturePath(QStringLiteral("window-with-frame-12-presses"))));
+}
+
+// Termination and log-off by signal end the message loop, not through the window's close path, with status 0.
+void TestRealWindow::signalEndsTheProgram_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGINT") << SIGINT;
+}
+
+void TestRealWindow::signalEndsTheProgram()
+{
+    QFETCH(int, signal);
+    QCOMPARE(::kill(static_cast<pid_t>(FProgram->Process().processId()), signal), 0);
+    QVERIFY(FProgram->WaitForExit());
 }
 
 QTEST_MAIN(TestRealWindow)

@@ -1,0 +1,228 @@
+// What a handler throws is caught around it and shown in the error box, and the program goes on: in a window's
+// creation, in a click, and again and again while an earlier box is still open.
+#include "FormTest.h"
+#include "Loops.h"
+
+#include <QAbstractButton>
+
+#include <stdexcept>
+
+using namespace FormTest;
+using namespace Loops;
+
+namespace {
+// A window of its own design whose creation and button fail, each after doing part of its work.
+class TFailingForm : public TForm {
+public:
+    TPanel* Panel1 = nullptr;
+    TButton* Button1 = nullptr;
+    int Created = 0;
+    int Clicked = 0;
+    bool ThrowStandard = true;
+
+    void FormCreate(TObject*)
+    {
+        ++Created;
+        throw std::runtime_error("作成できません");
+    }
+    void Button1Click(TObject*)
+    {
+        Panel1->SetCaption(std::to_string(++Clicked));
+        if (ThrowStandard)
+            throw std::invalid_argument("押せません");
+        throw 42;
+    }
+
+protected:
+    const TFormDesign& Design() const override;
+    const TPublished& Published() const override
+    {
+        static const TPublished names = TPublished()
+                                            .Field("Panel1", &TFailingForm::Panel1)
+                                            .Field("Button1", &TFailingForm::Button1)
+                                            .Method("FormCreate", &TFailingForm::FormCreate)
+                                            .Method("Button1Click", &TFailingForm::Button1Click);
+        return names;
+    }
+};
+
+constexpr TControlDesign FailingControls[] = {
+    {"Panel1", cTPanel, "Failing", 0, 0, 200, 40, alTop, bvRaised, bvNone, 0, "Panel1", nullptr},
+    {"Button1", cTButton, "Failing", 60, 50, 75, 25, alNone, bvNone, bvNone, 1, "押す", "Button1Click"},
+};
+
+const TFormDesign FailingDesign = {
+    .Name = "Failing",
+    .Caption = "失敗",
+    .BorderStyle = bsDialog,
+    .ClientWidth = 200,
+    .ClientHeight = 80,
+    .Position = poScreenCenter,
+    .Left = 0,
+    .Top = 0,
+    .Color = clBtnFace,
+    .Font = {.Name = "ＭＳ ゴシック", .Charset = SHIFTJIS_CHARSET, .Height = -16, .Pitch = fpFixed, .Style = fsNone,
+             .Color = clWindowText},
+    .PixelsPerInch = 96,
+    .TextHeight = 16,
+    .OldCreateOrder = true,
+    .OnCreate = "FormCreate",
+    .Controls = FailingControls,
+};
+
+const TFormDesign& TFailingForm::Design() const
+{
+    return FailingDesign;
+}
+
+// What an error box showed, read while it was up.
+struct TBoxSeen {
+    bool Seen = false;
+    QMessageBox::Icon Icon = QMessageBox::NoIcon;
+    QMessageBox::StandardButtons Buttons;
+    QString Title;
+    QString Text;
+};
+
+// Reads the next error box and closes it with its OK button, as a user would.
+void ReadAndClose(TBoxSeen& seen)
+{
+    WhenBoxOpens([&seen](QMessageBox* box) {
+        seen = {true, box->icon(), box->standardButtons(), box->windowTitle(), box->text()};
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+}
+
+void VerifyErrorBox(const TBoxSeen& seen, const QString& text)
+{
+    QVERIFY(seen.Seen);
+    QCOMPARE(seen.Icon, QMessageBox::Critical); // the stop icon
+    QCOMPARE(seen.Buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    QCOMPARE(seen.Title, QString::fromStdString(Application->Title()));
+    QCOMPARE(seen.Text, text);
+}
+
+void Fail(TObject*)
+{
+    throw std::runtime_error("まだ失敗");
+}
+} // namespace
+
+class TestExceptions : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup();
+    void creationGoesOn();
+    void clickGoesOn_data();
+    void clickGoesOn();
+    void errorsWhileABoxIsOpen();
+
+private:
+    TFailingForm* FFailing = nullptr;
+};
+
+void TestExceptions::cleanup()
+{
+    delete FFailing;
+    FFailing = nullptr;
+    Destroy();
+}
+
+void TestExceptions::creationGoesOn()
+{
+    TBoxSeen seen;
+    ReadAndClose(seen);
+    const TWatchdog watchdog;
+    Application->CreateForm(FFailing);
+    QVERIFY(!watchdog.Fired());
+    VerifyErrorBox(seen, QStringLiteral("作成できません"));
+    QCOMPARE(FFailing->Created, 1);
+    // The window is whole: every control built and bound, and it shows and works like any other.
+    QVERIFY(FFailing->Panel1);
+    QVERIFY(FFailing->Button1);
+    QCOMPARE(FFailing->Components().size(), 2u);
+    QCOMPARE(Application->MainForm(), FFailing);
+    FFailing->Handle()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FFailing->Handle()));
+    QCOMPARE(FFailing->Handle()->size(), QSize(200, 80));
+}
+
+void TestExceptions::clickGoesOn_data()
+{
+    QTest::addColumn<bool>("standard");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a standard exception: its message") << true << QStringLiteral("押せません");
+    QTest::newRow("anything else: a message of the box's own") << false << QStringLiteral("不明な例外が発生しました。");
+}
+
+void TestExceptions::clickGoesOn()
+{
+    QFETCH(bool, standard);
+    QFETCH(QString, text);
+    TBoxSeen created;
+    ReadAndClose(created);
+    Application->CreateForm(FFailing);
+    FFailing->ThrowStandard = standard;
+    FFailing->Handle()->show();
+    QVERIFY(QTest::qWaitForWindowActive(FFailing->Handle()));
+
+    // Twice: after the first error the window still takes clicks and the handler runs again.
+    for (int click = 1; click <= 2; ++click) {
+        TBoxSeen seen;
+        ReadAndClose(seen);
+        const TWatchdog watchdog;
+        QTest::mouseClick(FFailing->Button1->Handle(), Qt::LeftButton);
+        QVERIFY(!watchdog.Fired());
+        VerifyErrorBox(seen, text);
+        QCOMPARE(FFailing->Clicked, click);
+        QCOMPARE(FFailing->Panel1->Caption(), std::to_string(click));
+        QCOMPARE(QApplication::activeModalWidget(), nullptr);
+        // Giving the window back its activation is the window manager's part; the offscreen platform has none.
+        FFailing->Handle()->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(FFailing->Handle()));
+    }
+}
+
+// A handler that fails while the box of its last failure is still up opens a box over it, and so on; the chart
+// between them stays consistent, and once every box is closed the window works as before.
+void TestExceptions::errorsWhileABoxIsOpen()
+{
+    QVERIFY(CreateShown());
+    Form1->Button2->OnClick = Fail;
+    constexpr int Depth = 5;
+    int opened = 0;
+    std::vector<int> transpositions;
+    // Each box, once up: a press of 変調 and another failing click, which opens the next box over it; the last
+    // box is closed, and each one below it after it.
+    std::function<void(QMessageBox*)> onBox = [&](QMessageBox* box) {
+        ++opened;
+        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton); // delivered past the box, as queued input is
+        transpositions.push_back(Transposition());
+        if (opened < Depth) {
+            WhenBoxOpens(onBox, box);
+            static_cast<QAbstractButton*>(Form1->Button2->Handle())->click();
+        }
+        QVERIFY(box->isVisible());
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        transpositions.push_back(Transposition());
+    };
+    WhenBoxOpens(onBox);
+    const TWatchdog watchdog;
+    static_cast<QAbstractButton*>(Form1->Button2->Handle())->click();
+    QVERIFY(!watchdog.Fired());
+    QCOMPARE(opened, Depth);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    // One shift per press of 変調, the two moving rows always together; no box undid or repeated one.
+    const std::vector<int> expected = {1, 2, 3, 4, 5, 5, 5, 5, 5, 5};
+    QCOMPARE(transpositions, expected);
+
+    // Still responsive: the window takes the activation back and presses shift as before.
+    Window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(Window()));
+    QTest::keyClick(Form1->Button1->Handle(), Qt::Key_Space);
+    QCOMPARE(Transposition(), 6);
+}
+
+HENCHOU_FORM_TEST_MAIN(TestExceptions)
+#include "tst_exceptions.moc"

@@ -1,0 +1,145 @@
+// How the program's life ends from outside: termination signals and the session manager's log-off end the loop
+// at once, also with an error box open, without the window's close path; the chart is left as it was.
+#include "FormTest.h"
+#include "Loops.h"
+
+#include <QCloseEvent>
+
+#include <csignal>
+#include <stdexcept>
+#include <unistd.h>
+#include <vector>
+
+using namespace FormTest;
+using namespace Loops;
+
+namespace {
+// Counts the close requests that reach the chart window.
+class TCloseCounter : public QObject {
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Close)
+            ++Count;
+        return false;
+    }
+};
+
+enum TWay { BySignal, BySessionManager };
+
+// What ends the program from outside: a signal to the process, or the session manager's order to quit, which
+// the toolkit hands the application as a quit event.
+void EndFromOutside(TWay way, int signal)
+{
+    if (way == BySignal) {
+        ::kill(::getpid(), signal);
+    } else {
+        QEvent quit(QEvent::Quit);
+        QCoreApplication::sendEvent(qApp, &quit);
+    }
+}
+
+void Fail(TObject*)
+{
+    throw std::runtime_error("failure");
+}
+} // namespace
+
+class TestLifetime : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void endsTheLoop_data();
+    void endsTheLoop();
+    void signalBeforeTheLoop();
+};
+
+void TestLifetime::init()
+{
+    QVERIFY(CreateShown());
+}
+
+void TestLifetime::cleanup()
+{
+    Destroy();
+}
+
+void TestLifetime::endsTheLoop_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<bool>("boxOpen");
+    for (bool boxOpen : {false, true}) {
+        const char* where = boxOpen ? ", an error box open" : "";
+        QTest::addRow("SIGTERM%s", where) << int(BySignal) << SIGTERM << boxOpen;
+        QTest::addRow("SIGHUP%s", where) << int(BySignal) << SIGHUP << boxOpen;
+        QTest::addRow("SIGINT%s", where) << int(BySignal) << SIGINT << boxOpen;
+        QTest::addRow("session manager%s", where) << int(BySessionManager) << 0 << boxOpen;
+    }
+}
+
+void TestLifetime::endsTheLoop()
+{
+    QFETCH(int, way);
+    QFETCH(int, signal);
+    QFETCH(bool, boxOpen);
+    QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+    TCloseCounter closes;
+    Window()->installEventFilter(&closes);
+    bool boxWasOpen = false;
+    if (boxOpen) {
+        Form1->Button2->OnClick = Fail;
+        QTimer::singleShot(0, [] { Form1->Button2->Click(); });
+        WhenBoxOpens([&](QMessageBox*) {
+            boxWasOpen = true;
+            EndFromOutside(TWay(way), signal);
+        });
+    } else {
+        QTimer::singleShot(0, [&] { EndFromOutside(TWay(way), signal); });
+    }
+    const TWatchdog watchdog;
+    Application->Run();
+    QVERIFY(!watchdog.Fired());
+    QCOMPARE(boxWasOpen, boxOpen);
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+    QCOMPARE(closes.Count, 0);
+    QVERIFY(Window()->isVisible()); // the run time takes the window down after the loop, not the signal
+    QCOMPARE(Transposition(), 1);
+}
+
+// A signal that comes while the program is still starting (here, while an error box of the start is open)
+// ends it before its loop: the loop is never entered.
+void TestLifetime::signalBeforeTheLoop()
+{
+    bool boxWasOpen = false;
+    WhenBoxOpens([&](QMessageBox*) {
+        boxWasOpen = true;
+        ::kill(::getpid(), SIGTERM);
+    });
+    Application->Dispatch(Fail, nullptr);
+    QVERIFY(boxWasOpen);
+    QVERIFY(Application->Terminated());
+    const TWatchdog watchdog;
+    Application->Run();
+    QVERIFY(!watchdog.Fired());
+    QVERIFY(!Application->Terminated());
+}
+
+// As HENCHOU_FORM_TEST_MAIN, but the test runner's own handlers of fatal signals stay out: the termination
+// signals must reach the program's.
+int main(int argc, char* argv[])
+{
+    TRunTime runTime(argv[0]);
+    Application->Initialize();
+    TestLifetime test;
+    std::vector<char*> arguments(argv, argv + argc);
+    static char noCrashHandler[] = "-nocrashhandler";
+    arguments.insert(arguments.begin() + 1, noCrashHandler);
+    return QTest::qExec(&test, static_cast<int>(arguments.size()), arguments.data());
+}
+#include "tst_lifetime.moc"
