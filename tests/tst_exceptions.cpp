@@ -68,6 +68,7 @@ const TFormDesign FailingDesign = {
     .OldCreateOrder = true,
     .OnCreate = "FormCreate",
     .Controls = FailingControls,
+    .Accessibility = {},
 };
 
 const TFormDesign& TFailingForm::Design() const
