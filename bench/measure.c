@@ -2,6 +2,7 @@
 //
 //   measure RUNS PRESSES NAME=PROGRAM...
 //
+// The last program is the one measured: the ratios of its figures to each of the others' close the report.
 // Each program is started RUNS times, the programs taking turns (their order rotating from run to run), and the
 // screen is watched until the window shows text in all four rows of the chart. Then one more run of each takes
 // single Space presses (press to repaint of the moving rows) and PRESSES presses in a row (memory after them).
@@ -34,7 +35,7 @@ extern char** environ;
 enum { DesignWidth = 400, DesignHeight = 128, Rows = 4 };
 static const int RowTop[Rows + 1] = {1, 25, 49, 73, 96};
 
-enum { MaxPrograms = 4, MaxRuns = 1000, RepaintPresses = 48 };
+enum { MaxPrograms = 6, MaxRuns = 1000, RepaintPresses = 48 };
 
 static Display* Dpy;
 static Window Root;
@@ -588,18 +589,19 @@ int main(int argc, char** argv)
         }
 
     printf("Start-up, %d runs of each, taking turns (median, min, max)\n", runs);
-    Spread chart[MaxPrograms];
+    Spread chart[MaxPrograms], peak[MaxPrograms];
     for (int i = 0; i < programs; ++i) {
         printf("%s\n", names[i]);
         Print("exec to window mapped", SpreadOf(windowMs[i], runs), "ms", 1);
         Print("exec to chart painted", chart[i] = SpreadOf(chartMs[i], runs), "ms", 1);
-        Print("peak RSS", SpreadOf(peakMb[i], runs), "MB", 1);
+        Print("peak RSS", peak[i] = SpreadOf(peakMb[i], runs), "MB", 1);
         Print("shared objects mapped", SpreadOf(objects[i], runs), "  ", 0);
     }
-    if (programs > 1)
-        for (int i = 1; i < programs; ++i)
-            printf("Ratio %s / %s, exec to chart painted (medians): %.2f\n", names[i], names[0],
-                   chart[i].Median / chart[0].Median);
+    // The last program is the one measured; the others are what it is measured against.
+    const int last = programs - 1;
+    for (int i = 0; i < last; ++i)
+        printf("Ratio %s / %s (medians): exec to chart painted %.2f, peak RSS %.2f\n", names[last], names[i],
+               chart[last].Median / chart[i].Median, peak[last].Median / peak[i].Median);
 
     if (many > 0) {
         printf("\nPresses (XTEST: single Space presses, then Space and Return by turns), one run of each\n");
@@ -607,6 +609,7 @@ int main(int argc, char** argv)
             const Presses p = MeasurePresses(paths[i], many);
             printf("%s\n", names[i]);
             Print("press to repaint", SpreadOf(p.RepaintMs, RepaintPresses), "ms", 2);
+            printf("  %-22s %8.2f ms\n", "the first of them", p.RepaintMs[0]);
             printf("  %-22s %s\n", "twelve presses", p.BackAfterTwelve ? "back at the start" : "NOT back at the start");
             printf("  %-22s %8.1f MB   (before them %.1f MB, peak %.1f MB)%s\n", "RSS after presses",
                    p.AfterKb / 1024.0, p.BeforeKb / 1024.0, p.PeakKb / 1024.0,
