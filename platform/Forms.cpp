@@ -3,6 +3,7 @@
 
 #include "Accessibility.h"
 #include "ApplicationIcon.h"
+#include "FontWarmUp.h"
 #include "Geometry.h"
 #include "Lifetime.h"
 #include "WindowFrame.h"
@@ -50,6 +51,17 @@ QFont FontOf(const TFontDesign& design, int designPixelsPerInch)
     font.setItalic(false);
     return font;
 }
+// What the window draws in its font: the printable ASCII of the chart's rows and the design's captions.
+QString SampleText(const TFormDesign& design)
+{
+    QString sample;
+    for (char c = ' '; c <= '~'; ++c)
+        sample += QLatin1Char(c);
+    sample += ToText(design.Caption);
+    for (const TControlDesign& c : design.Controls)
+        sample += ToText(c.Caption);
+    return sample;
+}
 } // namespace
 
 // --- forms ---
@@ -73,6 +85,8 @@ void TForm::Load()
     window->setObjectName(ToText(design.Name));
     window->setWindowTitle(ToText(design.Caption));
     window->setFont(FontOf(design.Font, design.PixelsPerInch));
+    // Every control takes the window's font: it is prepared while the controls are built and the window mapped.
+    FFontWarmUp = std::make_unique<TFontWarmUp>(FontOf(design.Font, design.PixelsPerInch), SampleText(design));
     QPalette palette = window->palette();
     palette.setColor(QPalette::Window, palette.color(RoleOf(design.Color)));
     palette.setColor(QPalette::WindowText, palette.color(RoleOf(design.Font.Color)));

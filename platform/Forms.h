@@ -13,6 +13,7 @@
 
 class QWidget;
 class QApplication;
+class TFontWarmUp;
 class TTerminationSignals;
 
 // The names a form class publishes to its design: the fields its controls go into and its event handlers.
@@ -90,6 +91,7 @@ private:
     TNotifyEvent FOnCreate;
     const TFormDesign* FDesign = nullptr;
     bool FShown = false;
+    std::unique_ptr<TFontWarmUp> FFontWarmUp;
 };
 
 class TScreen : public TObject {

@@ -1,0 +1,25 @@
+// Loading a window's font on a thread of its own while the window is being built and mapped.
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include <thread>
+
+// The first use of a font is the slowest step of the window's start: the font configuration is read, the font
+// database filled, the design's faces and their stand-ins looked up. None of it needs the window, so it runs
+// beside the window's creation and the wait for the window manager, and the first paint finds it done. The
+// thread only prepares what the toolkit shares between threads; the window draws on its own thread as ever.
+class TFontWarmUp {
+public:
+    // Starts measuring `sample` in `font`; the toolkit's application object must exist. The font must be a copy
+    // of its own, given to no widget: a font keeps the faces it has found, and they are not for two threads.
+    TFontWarmUp(const QFont& font, QString sample);
+    // Waits for the thread.
+    ~TFontWarmUp();
+    TFontWarmUp(const TFontWarmUp&) = delete;
+    TFontWarmUp& operator=(const TFontWarmUp&) = delete;
+
+private:
+    std::thread FThread;
+};
