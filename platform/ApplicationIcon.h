@@ -1,8 +1,8 @@
-// The application's icon, from where the desktop keeps it: the executable's MAINICON on Windows, the icon theme
-// elsewhere.
+// The application's icon for its task-bar entry: the executable's MAINICON on Windows. Elsewhere the desktop
+// finds it through the program's desktop entry, and the program sets none.
 #pragma once
 
 #include <QIcon>
 
-// Null where the desktop has no icon for the program (for instance when it runs from its build folder).
+// Null where the program sets no icon of its own.
 QIcon ApplicationIcon();

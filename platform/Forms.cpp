@@ -364,9 +364,7 @@ TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable
     // Closing the main form is what ends the program, not the last window going.
     QApplication::setQuitOnLastWindowClosed(false);
     InstallAccessibility();
-    // The icon belongs to the application, as its task-bar entry does; the window sets none of its own. On X11 the
-    // window is its own task-bar entry, so the window carries the application's icon for the task bar; a window
-    // manager that draws an icon in every frame draws this one rather than a stand-in of its own.
+    // The icon belongs to the application, as its task-bar entry does; the window sets none of its own.
     QApplication::setWindowIcon(ApplicationIcon());
     ::Screen = new TScreen;
     ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
