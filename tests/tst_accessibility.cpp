@@ -3,34 +3,16 @@
 // Runs with the accessibility bus on, so that the toolkit sends its change events.
 #include "FormTest.h"
 
-#include "Chart.h"
+#include "ChartText.h"
 
 #include <QAccessible>
 #include <QPushButton>
 #include <QtTest/qtestaccessible.h>
 
 using namespace FormTest;
+using namespace ChartText;
 
 namespace {
-QString Text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString Shifted(std::string_view row, int times)
-{
-    std::string text(row);
-    for (int i = 0; i < times; ++i)
-        text = ShiftRow(text);
-    return Text(text);
-}
-
-void Press(int times)
-{
-    for (int i = 0; i < times; ++i)
-        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
-}
-
 QAccessibleInterface* Accessible(const char* control)
 {
     return QAccessible::queryAccessibleInterface(Window()->findChild<QWidget*>(QString::fromLatin1(control)));

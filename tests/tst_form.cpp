@@ -2,7 +2,7 @@
 #include "ChartPicture.h"
 #include "FormTest.h"
 
-#include "Chart.h"
+#include "ChartText.h"
 
 #include <QDialog>
 #include <QFontMetricsF>
@@ -11,27 +11,9 @@
 #include <QTimer>
 
 using namespace FormTest;
+using namespace ChartText;
 
 namespace {
-QString Text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString Shifted(std::string_view row, int times)
-{
-    std::string text(row);
-    for (int i = 0; i < times; ++i)
-        text = ShiftRow(text);
-    return Text(text);
-}
-
-void Press(int times)
-{
-    for (int i = 0; i < times; ++i)
-        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
-}
-
 // How many semitones the moving rows stand above the fixed ones; -1 when the two moving rows disagree.
 int Transposition()
 {

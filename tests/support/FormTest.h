@@ -39,6 +39,13 @@ inline void Destroy()
     Form1 = nullptr;
 }
 
+// Presses 変調 with the mouse, `times` times.
+inline void Press(int times)
+{
+    for (int i = 0; i < times; ++i)
+        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+}
+
 inline QImage Picture()
 {
     return Window()->grab().toImage();

@@ -3,7 +3,7 @@
 // The tree as the screen reader reads it is saved as text next to the pictures.
 #include "RealWindow.h"
 
-#include "Chart.h"
+#include "ChartText.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -11,21 +11,9 @@
 #include <QJsonObject>
 
 using namespace RealWindow;
+using namespace ChartText;
 
 namespace {
-QString Text(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
-}
-
-QString Shifted(std::string_view row, int times)
-{
-    std::string text(row);
-    for (int i = 0; i < times; ++i)
-        text = ShiftRow(text);
-    return Text(text);
-}
-
 // The screen reader's side (screenreader.py, with the system's Python, which has the AT-SPI bindings).
 class ScreenReader {
 public:
