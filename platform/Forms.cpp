@@ -254,7 +254,9 @@ void TForm::ShowCentred()
         // appears in its place at once instead of jumping there.
         window->winId();
         const QMargins frame = FrameMarginsBeforeShow(window);
-        const QRect display = window->screen()->geometry();
+        // The primary display, whole: the task bar's part counts too.
+        const QRect display(QGuiApplication::primaryScreen()->geometry().topLeft(),
+                            QSize(::Screen->Width(), ::Screen->Height()));
         const QPoint outer = CentredOrigin(display, window->size().grownBy(frame));
         window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
     }
