@@ -80,10 +80,11 @@ public:
         }
     }
 
-    // Starts it and waits until its window shows the chart at the start, with the focus on 変調.
-    bool Start()
+    // Starts it (with the arguments a user typed, if any) and waits until its window shows the chart at the start, with the focus on 変調.
+    bool Start(const QStringList& arguments = {})
     {
         FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
+        FProcess.setArguments(arguments);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start();
         if (!FProcess.waitForStarted())

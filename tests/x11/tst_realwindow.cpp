@@ -18,15 +18,28 @@ private slots:
     void chartOnTheScreen();
     void signalEndsTheProgram_data();
     void signalEndsTheProgram();
+    void toolkitOptionsChangeNothing();
 
 private:
+    void VerifyCentred();
+
     std::unique_ptr<Program> FProgram;
+};
+
+// Options the toolkit would take from a command line: a new title, size and place, a style, another class name,
+// right-to-left layout, another platform. The program reads no command line, so none of them may reach it.
+static const QStringList ToolkitOptions = {
+    QStringLiteral("-title"),    QStringLiteral("other"),       QStringLiteral("-qwindowtitle"), QStringLiteral("other"),
+    QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"),  QStringLiteral("-qwindowgeometry"),
+    QStringLiteral("200x60+0+0"), QStringLiteral("-style"),     QStringLiteral("windows"),  QStringLiteral("-name"),
+    QStringLiteral("other"),     QStringLiteral("-reverse"),    QStringLiteral("-platform"), QStringLiteral("offscreen"),
 };
 
 void TestRealWindow::init()
 {
     FProgram = std::make_unique<Program>();
-    QVERIFY(FProgram->Start());
+    const bool withOptions = QByteArray(QTest::currentTestFunction()) == "toolkitOptionsChangeNothing";
+    QVERIFY(FProgram->Start(withOptions ? ToolkitOptions : QStringList()));
 }
 
 void TestRealWindow::cleanup()
@@ -65,13 +78,7 @@ void TestRealWindow::windowManagerHints()
 // The outer window, frame included, stands in the middle of the whole screen.
 void TestRealWindow::centredWithItsFrame()
 {
-    const QMargins frame = FProgram->Frame();
-    QVERIFY(!frame.isNull());
-    const QRect display = QGuiApplication::primaryScreen()->geometry();
-    const QSize outer = QSize(400, 128).grownBy(frame);
-    const QPoint expected((display.width() - outer.width()) / 2 + frame.left(),
-                          (display.height() - outer.height()) / 2 + frame.top());
-    QCOMPARE(FProgram->ClientOrigin(), expected);
+    VerifyCentred();
     QVERIFY(FProgram->FramedPicture().save(PicturePath(QStringLiteral("window-with-frame"))));
 }
 
@@ -131,6 +138,28 @@ void TestRealWindow::signalEndsTheProgram()
     QFETCH(int, signal);
     QCOMPARE(::kill(static_cast<pid_t>(FProgram->Process().processId()), signal), 0);
     QVERIFY(FProgram->WaitForExit());
+}
+
+void TestRealWindow::toolkitOptionsChangeNothing()
+{
+    const QString w = FProgram->Window();
+    QCOMPARE(Property(w, QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"変調確認表\""));
+    QCOMPARE(Property(w, QStringLiteral("WM_CLASS")), QStringLiteral("\"henchou\", \"henchou\""));
+    VerifyCentred();
+    // Left to right as designed: Right still goes to the next button.
+    FProgram->Keys({QStringLiteral("Right")});
+    QVERIFY(FProgram->WaitForTransposition(0, Focus::Exit));
+}
+
+void TestRealWindow::VerifyCentred()
+{
+    const QMargins frame = FProgram->Frame();
+    QVERIFY(!frame.isNull());
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
+    const QSize outer = QSize(400, 128).grownBy(frame);
+    const QPoint expected((display.width() - outer.width()) / 2 + frame.left(),
+                          (display.height() - outer.height()) / 2 + frame.top());
+    QCOMPARE(FProgram->ClientOrigin(), expected);
 }
 
 QTEST_MAIN(TestRealWindow)
