@@ -14,8 +14,11 @@
 
 #if defined(Q_OS_UNIX)
 #include <cerrno>
+#include <clocale>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #endif
@@ -67,6 +70,13 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv)
     const QtMessageHandler previous = qInstallMessageHandler(WhileStarting);
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+#if defined(Q_OS_UNIX)
+    // The toolkit's text is UTF-8 throughout, but the window's title also reaches the X server through the C
+    // library's character set (WM_NAME). Started with no locale or a non-UTF-8 one ("C"), the Japanese title would
+    // arrive there as Latin-1 mojibake, so the character type is made UTF-8, as later Qt versions do themselves.
+    if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0)
+        std::setlocale(LC_CTYPE, "C.UTF-8");
+#endif
     std::vector<THeldMessage> held;
     {
         const std::lock_guard lock(HeldMutex);

@@ -80,11 +80,13 @@ public:
         }
     }
 
-    // Starts it (with the arguments a user typed, if any) and waits until its window shows the chart at the start, with the focus on 変調.
-    bool Start(const QStringList& arguments = {})
+    // Starts it (with the arguments a user typed and the environment they have) and waits until its window shows the chart at the start, with the focus on 変調.
+    bool Start(const QStringList& arguments = {},
+               const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
         FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
         FProcess.setArguments(arguments);
+        FProcess.setProcessEnvironment(environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start();
         if (!FProcess.waitForStarted())

@@ -19,6 +19,8 @@ private slots:
     void signalEndsTheProgram_data();
     void signalEndsTheProgram();
     void toolkitOptionsChangeNothing();
+    void titleInAnyLocale_data();
+    void titleInAnyLocale();
 
 private:
     void VerifyCentred();
@@ -149,6 +151,32 @@ void TestRealWindow::toolkitOptionsChangeNothing()
     // Left to right as designed: Right still goes to the next button.
     FProgram->Keys({QStringLiteral("Right")});
     QVERIFY(FProgram->WaitForTransposition(0, Focus::Exit));
+}
+
+// The title reaches the X server intact whatever the user's locale, also in one without UTF-8.
+void TestRealWindow::titleInAnyLocale_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("no locale at all") << QString() << QString();
+    QTest::newRow("LC_ALL=C") << QStringLiteral("LC_ALL") << QStringLiteral("C");
+    QTest::newRow("LANG=C") << QStringLiteral("LANG") << QStringLiteral("C");
+}
+
+void TestRealWindow::titleInAnyLocale()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    if (!variable.isEmpty())
+        environment.insert(variable, value);
+    Program program;
+    QVERIFY(program.Start({}, environment));
+    // xprop prints WM_NAME in its own, UTF-8, locale (Run sets it).
+    QCOMPARE(Property(program.Window(), QStringLiteral("WM_NAME")), QStringLiteral("\"変調確認表\""));
+    QCOMPARE(Property(program.Window(), QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"変調確認表\""));
 }
 
 void TestRealWindow::VerifyCentred()
