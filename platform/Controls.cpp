@@ -14,11 +14,6 @@
 #include <utility>
 
 namespace {
-QString ToText(std::string_view utf8)
-{
-    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
-}
-
 // A one-pixel bevel: light on top and left, dark on bottom and right when raised; the reverse when lowered.
 // The dark edges take the top right and bottom left corners.
 void DrawBevel(QPainter& painter, const QPalette& palette, const QRect& ring, TBevelCut cut)

@@ -10,7 +10,15 @@
 #include <QString>
 #include <QWidget>
 
+#include <string_view>
+
 class TForm;
+
+// The layer's text (UTF-8 bytes) as the toolkit's.
+inline QString ToText(std::string_view utf8)
+{
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
 
 // What assistive technology reads of a row beyond its name and caption, made from the caption when asked.
 struct PanelReading {

@@ -1,6 +1,7 @@
 // The chart window as the program builds it: its design, its rows, its keyboard and its ways out.
 #include "ChartPicture.h"
 #include "FormTest.h"
+#include "Loops.h"
 
 #include "ChartText.h"
 
@@ -14,16 +15,6 @@ using namespace FormTest;
 using namespace ChartText;
 
 namespace {
-// How many semitones the moving rows stand above the fixed ones; -1 when the two moving rows disagree.
-int Transposition()
-{
-    for (int n = 0; n < 12; ++n)
-        if (Text(Form1->Panel3->Caption()) == Shifted(SharpNames, n) &&
-            Text(Form1->Panel6->Caption()) == Shifted(FlatNames, n))
-            return n;
-    return -1;
-}
-
 QString FocusName()
 {
     return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
@@ -274,7 +265,7 @@ void TestForm::keyboard()
     QCOMPARE(FocusName(), QStringLiteral("Button1"));
     for (int i = 0; i < sequence.count(); ++i)
         QTest::keyClick(QApplication::focusWidget(), sequence[i].key(), sequence[i].keyboardModifiers());
-    QTEST(Transposition(), "transposition");
+    QTEST(Loops::Transposition(), "transposition");
     QTEST(FocusName(), "focus");
     QVERIFY(Window()->isVisible());
 }
@@ -311,7 +302,6 @@ void TestForm::closing_data()
 void TestForm::closing()
 {
     QFETCH(int, way);
-    bool timedOut = false;
     QTimer::singleShot(0, [way] {
         QWidget* exit = Form1->Button2->Handle();
         switch (way) {
@@ -328,15 +318,9 @@ void TestForm::closing()
             break;
         }
     });
-    QTimer watchdog;
-    watchdog.setSingleShot(true);
-    QObject::connect(&watchdog, &QTimer::timeout, [&] {
-        timedOut = true;
-        QCoreApplication::exit(1);
-    });
-    watchdog.start(10000);
+    const Loops::TWatchdog watchdog;
     Application->Run();
-    QVERIFY(!timedOut);
+    QVERIFY(!watchdog.Fired());
     QVERIFY(Window()->isVisible());
 }
 
