@@ -1,11 +1,16 @@
 // Measures chart windows from outside the process: exec to the painted chart, memory, shared objects, presses.
 //
-//   measure RUNS PRESSES NAME=PROGRAM...
+//   measure RUNS PRESSES [CONDITION: [-VAR] [+VAR=VALUE] NAME=PROGRAM...]...
 //
-// The last program is the one measured: the ratios of its figures to each of the others' close the report.
-// Each program is started RUNS times, the programs taking turns (their order rotating from run to run), and the
-// screen is watched until the window shows text in all four rows of the chart. Then one more run of each takes
-// single Space presses (press to repaint of the moving rows) and PRESSES presses in a row (memory after them).
+// Programs come in conditions: a name ending in a colon starts one, and the environment changes that follow it
+// (-VAR unsets a variable, +VAR=VALUE sets one) apply to its programs, from the measuring program's own
+// environment. Without a condition the programs share one. In each condition the last program is the one
+// measured: the ratios of its figures to each of the others' close the report.
+// Each program is started RUNS times, all programs of all conditions taking turns (their order rotating from run
+// to run), and the screen is watched until the window shows text in all four rows of the chart. Then one more run
+// of each takes single Space presses (press to repaint of the moving rows) and PRESSES presses in a row (memory
+// after them). The report says in how many runs GTK 3 was mapped into each program: so a condition shows whether
+// the toolkit took the desktop's theme.
 // Runs on the X server in DISPLAY; a window manager that focuses new windows is expected for the presses.
 // MEASURE_LOG names a file for what the programs write (else it is dropped); MEASURE_DEBUG=1 reports what the
 // screen shows at each look.
@@ -35,7 +40,7 @@ extern char** environ;
 enum { DesignWidth = 400, DesignHeight = 128, Rows = 4 };
 static const int RowTop[Rows + 1] = {1, 25, 49, 73, 96};
 
-enum { MaxPrograms = 6, MaxRuns = 1000, RepaintPresses = 48 };
+enum { MaxPrograms = 8, MaxRuns = 1000, RepaintPresses = 48, MaxVariables = 16 };
 
 static Display* Dpy;
 static Window Root;
@@ -210,16 +215,22 @@ static int ChartShown(const Picture* window)
 
 // --- the process ---
 
-static pid_t Start(const char* program)
+typedef struct {
+    const char *Name, *Path;
+    char** Environment;
+    int Condition;
+} Program;
+
+static pid_t Start(const Program* program)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     const char* log = getenv("MEASURE_LOG");
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, log ? log : "/dev/null", O_WRONLY | O_CREAT | O_APPEND, 0644);
-    char* argv[] = {(char*)program, NULL};
+    char* argv[] = {(char*)program->Path, NULL};
     pid_t pid;
-    if (posix_spawn(&pid, program, &actions, NULL, argv, environ) != 0)
+    if (posix_spawn(&pid, program->Path, &actions, NULL, argv, program->Environment) != 0)
         Fail("cannot start a program");
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -253,17 +264,19 @@ static long StatusKb(pid_t pid, const char* field)
     return value;
 }
 
-// How many distinct shared objects the process has mapped.
-static int SharedObjects(pid_t pid)
+// How many distinct shared objects the process has mapped; whether GTK 3 is among them in *gtk.
+static int SharedObjects(pid_t pid, int* gtk)
 {
     char path[64], line[4096], seen[512][256];
     int count = 0;
     snprintf(path, sizeof path, "/proc/%d/maps", (int)pid);
     FILE* f = fopen(path, "r");
+    *gtk = 0;
     while (f && fgets(line, sizeof line, f)) {
         const char* file = strchr(line, '/');
         if (!file)
             continue;
+        *gtk |= strstr(file, "/libgtk-3.so") != NULL;
         line[strcspn(line, "\n")] = 0;
         const char* so = strstr(file, ".so");
         if (!so || (so[3] != 0 && so[3] != '.'))
@@ -309,13 +322,13 @@ static int WaitForMap(double timeoutMs)
 typedef struct {
     double WindowMs, ChartMs;
     long PeakKb;
-    int SharedObjects;
+    int SharedObjects, Gtk;
 } Startup;
 
 // Starts the program and waits until its chart is painted. Its window and its process come back in *window, *pid.
-static Startup StartAndWait(const char* program, pid_t* pid, Window* window)
+static Startup StartAndWait(const Program* program, pid_t* pid, Window* window)
 {
-    Startup s = {0, 0, 0, 0};
+    Startup s = {0, 0, 0, 0, 0};
     Picture picture = {0, 0, NULL};
     XSync(Dpy, False);
     DrainEvents();
@@ -350,7 +363,7 @@ static Startup StartAndWait(const char* program, pid_t* pid, Window* window)
     // What the program still does right after its first paint counts towards its peak.
     SleepMs(500);
     s.PeakKb = StatusKb(*pid, "VmHWM");
-    s.SharedObjects = SharedObjects(*pid);
+    s.SharedObjects = SharedObjects(*pid, &s.Gtk);
     return s;
 }
 
@@ -444,7 +457,7 @@ typedef struct {
     long BeforeKb, AfterKb, PeakKb;
 } Presses;
 
-static Presses MeasurePresses(const char* program, long many)
+static Presses MeasurePresses(const Program* program, long many)
 {
     Presses p;
     memset(&p, 0, sizeof p);
@@ -532,24 +545,72 @@ static void Print(const char* label, Spread s, const char* unit, int decimals)
            s.Max);
 }
 
+// The measuring program's environment with the changes made: "-VAR" unsets VAR, "+VAR=VALUE" sets it.
+static char** EnvironmentWith(char* const* changes, int count)
+{
+    int size = 0;
+    while (environ[size])
+        ++size;
+    char** result = calloc((size_t)(size + count + 1), sizeof(char*));
+    int n = 0;
+    for (int e = 0; e < size; ++e) {
+        int changed = 0;
+        for (int c = 0; c < count && !changed; ++c) {
+            const char* name = changes[c] + 1;
+            const size_t length = strcspn(name, "=");
+            changed = !strncmp(environ[e], name, length) && environ[e][length] == '=';
+        }
+        if (!changed)
+            result[n++] = environ[e];
+    }
+    for (int c = 0; c < count; ++c)
+        if (changes[c][0] == '+')
+            result[n++] = changes[c] + 1;
+    return result;
+}
+
+#define USAGE "usage: measure RUNS PRESSES [CONDITION: [-VAR] [+VAR=VALUE] NAME=PROGRAM...]..."
+
 int main(int argc, char** argv)
 {
     if (argc < 4)
-        Fail("usage: measure RUNS PRESSES NAME=PROGRAM...");
+        Fail(USAGE);
     const int runs = atoi(argv[1]);
     const long many = atol(argv[2]);
-    const int programs = argc - 3;
-    if (runs < 1 || runs > MaxRuns || programs > MaxPrograms || many < 0)
-        Fail("usage: measure RUNS PRESSES NAME=PROGRAM...");
-    const char *names[MaxPrograms], *paths[MaxPrograms];
-    for (int i = 0; i < programs; ++i) {
-        char* equals = strchr(argv[3 + i], '=');
-        if (!equals)
-            Fail("a program is given as NAME=PROGRAM");
-        *equals = 0;
-        names[i] = argv[3 + i];
-        paths[i] = equals + 1;
+    if (runs < 1 || runs > MaxRuns || many < 0)
+        Fail(USAGE);
+    Program program[MaxPrograms];
+    const char* conditionName[MaxPrograms];
+    char* changes[MaxVariables];
+    int programs = 0, conditions = 0, changeCount = 0;
+    char** environment = environ;
+    for (int a = 3; a < argc; ++a) {
+        char* arg = argv[a];
+        const size_t length = strlen(arg);
+        if (length > 1 && arg[length - 1] == ':') {
+            if (conditions == MaxPrograms)
+                Fail(USAGE);
+            arg[length - 1] = 0;
+            conditionName[conditions++] = arg;
+            changeCount = 0;
+            environment = environ;
+        } else if (arg[0] == '-' || arg[0] == '+') {
+            if (changeCount == MaxVariables || (arg[0] == '+' && !strchr(arg, '=')))
+                Fail(USAGE);
+            changes[changeCount++] = arg;
+            environment = EnvironmentWith(changes, changeCount);
+        } else {
+            char* equals = strchr(arg, '=');
+            if (!equals || programs == MaxPrograms)
+                Fail("a program is given as NAME=PROGRAM, at most 8 of them");
+            if (!conditions)
+                conditionName[conditions++] = "";
+            *equals = 0;
+            program[programs++] = (Program){arg, equals + 1, environment, conditions - 1};
+        }
     }
+    if (!programs)
+        Fail(USAGE);
 
     if (!(Dpy = XOpenDisplay(NULL)))
         Fail("cannot open the display");
@@ -567,11 +628,12 @@ int main(int argc, char** argv)
 
     static double windowMs[MaxPrograms][MaxRuns], chartMs[MaxPrograms][MaxRuns], peakMb[MaxPrograms][MaxRuns],
         objects[MaxPrograms][MaxRuns];
+    int gtkRuns[MaxPrograms] = {0};
     // One run of each first, not counted: it brings the programs and their files into the page cache.
     for (int i = 0; i < programs; ++i) {
         pid_t pid;
         Window window;
-        StartAndWait(paths[i], &pid, &window);
+        StartAndWait(&program[i], &pid, &window);
         Stop(pid);
     }
     for (int run = 0; run < runs; ++run)
@@ -579,35 +641,48 @@ int main(int argc, char** argv)
             const int i = (run + k) % programs;
             pid_t pid;
             Window window;
-            const Startup s = StartAndWait(paths[i], &pid, &window);
+            const Startup s = StartAndWait(&program[i], &pid, &window);
             Stop(pid);
             windowMs[i][run] = s.WindowMs;
             chartMs[i][run] = s.ChartMs;
             peakMb[i][run] = s.PeakKb / 1024.0;
             objects[i][run] = s.SharedObjects;
+            gtkRuns[i] += s.Gtk;
             SleepMs(50);
         }
 
     printf("Start-up, %d runs of each, taking turns (median, min, max)\n", runs);
     Spread chart[MaxPrograms], peak[MaxPrograms];
-    for (int i = 0; i < programs; ++i) {
-        printf("%s\n", names[i]);
-        Print("exec to window mapped", SpreadOf(windowMs[i], runs), "ms", 1);
-        Print("exec to chart painted", chart[i] = SpreadOf(chartMs[i], runs), "ms", 1);
-        Print("peak RSS", peak[i] = SpreadOf(peakMb[i], runs), "MB", 1);
-        Print("shared objects mapped", SpreadOf(objects[i], runs), "  ", 0);
+    for (int c = 0; c < conditions; ++c) {
+        if (conditionName[c][0])
+            printf("\n%s:\n", conditionName[c]);
+        int last = -1;
+        for (int i = 0; i < programs; ++i) {
+            if (program[i].Condition != c)
+                continue;
+            printf("%s\n", program[i].Name);
+            Print("exec to window mapped", SpreadOf(windowMs[i], runs), "ms", 1);
+            Print("exec to chart painted", chart[i] = SpreadOf(chartMs[i], runs), "ms", 1);
+            Print("peak RSS", peak[i] = SpreadOf(peakMb[i], runs), "MB", 1);
+            Print("shared objects mapped", SpreadOf(objects[i], runs), "  ", 0);
+            printf("  %-22s %8d of %d runs\n", "GTK 3 mapped", gtkRuns[i], runs);
+            last = i;
+        }
+        // The last program of a condition is the one measured; the others are what it is measured against.
+        for (int i = 0; i < last; ++i)
+            if (program[i].Condition == c)
+                printf("Ratio %s / %s (medians): exec to chart painted %.2f, peak RSS %.2f\n", program[last].Name,
+                       program[i].Name, chart[last].Median / chart[i].Median, peak[last].Median / peak[i].Median);
     }
-    // The last program is the one measured; the others are what it is measured against.
-    const int last = programs - 1;
-    for (int i = 0; i < last; ++i)
-        printf("Ratio %s / %s (medians): exec to chart painted %.2f, peak RSS %.2f\n", names[last], names[i],
-               chart[last].Median / chart[i].Median, peak[last].Median / peak[i].Median);
 
     if (many > 0) {
         printf("\nPresses (XTEST: single Space presses, then Space and Return by turns), one run of each\n");
         for (int i = 0; i < programs; ++i) {
-            const Presses p = MeasurePresses(paths[i], many);
-            printf("%s\n", names[i]);
+            const Presses p = MeasurePresses(&program[i], many);
+            if (conditionName[program[i].Condition][0])
+                printf("%s, %s\n", program[i].Name, conditionName[program[i].Condition]);
+            else
+                printf("%s\n", program[i].Name);
             Print("press to repaint", SpreadOf(p.RepaintMs, RepaintPresses), "ms", 2);
             printf("  %-22s %8.2f ms\n", "the first of them", p.RepaintMs[0]);
             printf("  %-22s %s\n", "twelve presses", p.BackAfterTwelve ? "back at the start" : "NOT back at the start");
