@@ -48,6 +48,8 @@ TPanel::TPanel(TControl& parent, std::string name, TAlign align, int tabOrder, T
     Attach(std::move(peer));
 }
 
+TPanel::~TPanel() = default;
+
 TRect TPanel::ClientRect() const
 {
     return PanelGeometry(BoundsRect().Size(), FBevelOuter, FBevelInner, 0, 0).Inner;
@@ -68,6 +70,8 @@ TButton::TButton(TControl& parent, std::string name, int tabOrder, std::string_v
 {
     Attach(Toolkit().CreateButtonPeer(*this, parent.Peer()));
 }
+
+TButton::~TButton() = default;
 
 void TButton::Click()
 {

@@ -59,6 +59,7 @@ class TPanel : public TControl {
 public:
     TPanel(TControl& parent, std::string name, TAlign align, int tabOrder, TBevelCut bevelOuter, TBevelCut bevelInner,
            std::string_view caption);
+    ~TPanel() override;
 
     TBevelCut BevelOuter() const { return FBevelOuter; }
     TBevelCut BevelInner() const { return FBevelInner; }
@@ -80,6 +81,7 @@ private:
 class TButton : public TControl {
 public:
     TButton(TControl& parent, std::string name, int tabOrder, std::string_view caption);
+    ~TButton() override;
 
     const std::string& Caption() const { return FCaption; }
     // Raised once by a mouse click, by Space, or by Enter with no Shift, Ctrl or Alt held.

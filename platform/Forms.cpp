@@ -231,6 +231,8 @@ void TForm::Show()
 
 // --- the screen ---
 
+TScreen::~TScreen() = default;
+
 int TScreen::Width() const
 {
     return Toolkit().ScreenSize().Width;

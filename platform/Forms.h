@@ -114,6 +114,7 @@ private:
 
 class TScreen : public TObject {
 public:
+    ~TScreen() override;
     // The primary display's full size, task bar included, in the design's pixels.
     int Width() const;
     int Height() const;

@@ -23,8 +23,6 @@ struct TSize {
 // Left and Top are inside, Left + Width and Top + Height just outside.
 struct TRect {
     int Left = 0, Top = 0, Width = 0, Height = 0;
-    bool IsEmpty() const { return Width <= 0 || Height <= 0; }
-    TPoint Origin() const { return {Left, Top}; }
     TSize Size() const { return {Width, Height}; }
     friend bool operator==(const TRect&, const TRect&) = default;
 };
@@ -32,7 +30,6 @@ struct TRect {
 // The widths of a window's frame around its client area.
 struct TMargins {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;
-    bool IsNull() const { return Left == 0 && Top == 0 && Right == 0 && Bottom == 0; }
     friend bool operator==(const TMargins&, const TMargins&) = default;
 };
 

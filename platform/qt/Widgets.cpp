@@ -60,11 +60,6 @@ void PanelWidget::SetCaption(const QString& caption)
     AnnounceCaption(this, before);
 }
 
-QRect PanelWidget::ClientArea() const
-{
-    return ToRect(PanelGeometry({width(), height()}, FOuter, FInner, 0, 0).Inner);
-}
-
 QRect PanelWidget::CaptionRect() const
 {
     const QFontMetrics metrics(font());

@@ -48,8 +48,6 @@ public:
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
-    // The area inside the bevels, where aligned children go.
-    QRect ClientArea() const;
     // Where the caption is drawn, in the panel's coordinates.
     QRect CaptionRect() const;
 

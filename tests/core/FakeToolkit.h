@@ -12,6 +12,7 @@
 namespace Fake {
 
 struct TPanelWindow final : TPanelPeer {
+    ~TPanelWindow() override;
     TPanel& Panel;
     TRect Bounds;
     int Repaints = 0;
@@ -22,12 +23,14 @@ struct TPanelWindow final : TPanelPeer {
 };
 
 struct TButtonWindow final : TButtonPeer {
+    ~TButtonWindow() override;
     TRect Bounds;
     void SetBounds(const TRect& bounds) override { Bounds = bounds; }
     void AccessibleChanged() override {}
 };
 
 struct TFormWindow final : TFormPeer {
+    ~TFormWindow() override;
     TForm& Form;
     TSize Client;
     std::vector<TPeer*> TabChain;
@@ -63,6 +66,7 @@ inline TToolkitState& State()
 class TFakeToolkit final : public TToolkit {
 public:
     explicit TFakeToolkit(std::string executable) : FExecutable(std::move(executable)) {}
+    ~TFakeToolkit() override;
     std::string ExecutablePath() const override { return FExecutable; }
     std::string LowerCase(std::string_view text) const override
     {

@@ -8,6 +8,11 @@
 
 #include <stdexcept>
 
+Fake::TPanelWindow::~TPanelWindow() = default;
+Fake::TButtonWindow::~TButtonWindow() = default;
+Fake::TFormWindow::~TFormWindow() = default;
+Fake::TFakeToolkit::~TFakeToolkit() = default;
+
 std::unique_ptr<TToolkit> StartToolkit(const char* executable)
 {
     return std::make_unique<Fake::TFakeToolkit>(executable);
