@@ -162,7 +162,11 @@ public:
 
     QWidget* Widget() const override { return FWidget; }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
-    void CaptionChanged(std::string_view) override { FWidget->SetCaption(ToText(FPanel.Caption())); }
+    void CaptionChanged(std::string_view before) override
+    {
+        FWidget->SetCaption(ToText(FPanel.Caption()));
+        AnnounceCaption(FWidget, ToText(before));
+    }
     void AccessibleChanged() override
     {
         const TAccessibleDesign* design = FPanel.Accessible();

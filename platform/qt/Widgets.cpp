@@ -1,7 +1,6 @@
 // The form's window, panels and push buttons as Qt widgets.
 #include "Widgets.h"
 
-#include "Accessibility.h"
 #include "Forms.h"
 #include "Layout.h"
 
@@ -11,7 +10,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-#include <utility>
 
 namespace {
 QRect ToRect(const TRect& r)
@@ -55,9 +53,8 @@ void PanelWidget::SetCaption(const QString& caption)
 {
     if (caption == FCaption)
         return;
-    const QString before = std::exchange(FCaption, caption);
+    FCaption = caption;
     update();
-    AnnounceCaption(this, before);
 }
 
 QRect PanelWidget::CaptionRect() const
