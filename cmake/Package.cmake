@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Debian package of what `cmake --install` installs: `cpack -G DEB` in the build folder.
 set(CPACK_PACKAGE_NAME henchou)
 set(CPACK_PACKAGE_VENDOR "The chart's developers")
