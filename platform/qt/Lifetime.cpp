@@ -1,6 +1,8 @@
 // Starting the toolkit without aborting, and ending the program cleanly on signals and at log-off.
 #include "Lifetime.h"
 
+#include "DesktopAppearance.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QSessionManager>
@@ -67,9 +69,11 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv)
 {
     const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
     ProgramName = executable.substr(executable.find_last_of('/') + 1);
+    TakeAppearanceWithoutGtk();
     const QtMessageHandler previous = qInstallMessageHandler(WhileStarting);
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    ApplyDesktopAppearance(*toolkit);
 #if defined(Q_OS_UNIX)
     // The toolkit's text is UTF-8 throughout, but the window's title also reaches the X server through the C
     // library's character set (WM_NAME). Started with no locale or a non-UTF-8 one ("C"), the Japanese title would
