@@ -167,7 +167,7 @@ void KeepDBusFromStartingABus()
 #endif
 } // namespace
 
-std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv)
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {
     const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
     ProgramName = executable.substr(executable.find_last_of('/') + 1);

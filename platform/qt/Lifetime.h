@@ -8,18 +8,18 @@
 class QApplication;
 class QSocketNotifier;
 
-// The order in which the run time calls these is part of their contract: TTerminationSignals, then
-// StartToolkit, both before any thread of the process exists (the toolkit starts its own threads), then
+// The order in which the backend calls these is part of their contract: TTerminationSignals, then
+// StartApplication, both before any thread of the process exists (the toolkit starts its own threads), then
 // Watch and AcceptSessionShutdown.
 
-// Starts the toolkit. Where no display can be opened the program cannot run: it says so in one line on the
+// Makes the toolkit's application object. Where no display can be opened the program cannot run: it says so in one line on the
 // standard error and exits with status 1, instead of the toolkit's abort. What the toolkit and the libraries
 // under it write while starting (through the message handler or straight to the standard error) is passed
 // on only when the start succeeds.
 // Before the toolkit starts, the process is made ready for it while no other thread can see the change: the
 // character type is made UTF-8 where the environment's locale has none, and the D-Bus library is kept from
 // starting a session bus of its own where there is none to use.
-std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv);
+std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // SIGTERM, SIGHUP and SIGINT end the program as a log-off does: they call terminate from the message loop.
 // A signal that the program's parent ignored stays ignored (nohup, a background job). The others are taken
