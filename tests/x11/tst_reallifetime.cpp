@@ -78,6 +78,7 @@ class TestRealLifetime : public QObject {
 
 private slots:
     void initTestCase();
+    void cleanup();
     void noProcessLeftBehind();
     void ignoredSignalStaysIgnored_data();
     void ignoredSignalStaysIgnored();
@@ -101,6 +102,15 @@ void TestRealLifetime::initTestCase()
     // A start without a session bus is the case below; the D-Bus library would start a bus through dbus-launch.
     QVERIFY2(!QStandardPaths::findExecutable(QStringLiteral("dbus-launch")).isEmpty(),
              "dbus-launch is missing (scripts/setup --test installs dbus-x11)");
+}
+
+// What a test function's program left running (the program itself is gone by now) is ended, so that it neither
+// outlives the test nor hides what the next function's program leaves.
+void TestRealLifetime::cleanup()
+{
+    const QMap<pid_t, QString> left = Children();
+    for (auto child = left.begin(); child != left.end(); ++child)
+        End(child.key());
 }
 
 QProcessEnvironment TestRealLifetime::NoSessionBus() const
