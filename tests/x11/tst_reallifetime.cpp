@@ -87,6 +87,8 @@ private slots:
     void signalWhileStarting_data();
     void signalWhileStarting();
     void processLimit();
+    void localeSetWhileAlone_data();
+    void localeSetWhileAlone();
 
 private:
     // The environment with no session bus: none named, none in the runtime folder (an empty one of its own).
@@ -262,6 +264,45 @@ void TestRealLifetime::processLimit()
     QVERIFY(program.WaitForTransposition(1, Focus::Shift, QStringLiteral("process-limit")));
     program.Click(ExitButton);
     QVERIFY(program.WaitForExit());
+}
+
+// The C library's locale may change only while no other thread runs (setlocale is not thread-safe). Started in
+// a locale without UTF-8, where the program makes the character type UTF-8, every change of the locale, the
+// program's and the toolkit's own, comes while the process still has one thread.
+void TestRealLifetime::localeSetWhileAlone_data()
+{
+    QTest::addColumn<QString>("variable");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("LANG=C") << QStringLiteral("LANG") << QStringLiteral("C");
+    QTest::newRow("LC_ALL=C") << QStringLiteral("LC_ALL") << QStringLiteral("C");
+    QTest::newRow("LC_CTYPE=C") << QStringLiteral("LC_CTYPE") << QStringLiteral("C");
+}
+
+void TestRealLifetime::localeSetWhileAlone()
+{
+    QFETCH(QString, variable);
+    QFETCH(QString, value);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString record = folder.filePath(QStringLiteral("setlocale"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"LANG", "LANGUAGE", "LC_ALL", "LC_CTYPE", "LC_MESSAGES"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(variable, value);
+    environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(HENCHOU_LOCALE_RECORDER));
+    environment.insert(QStringLiteral("LOCALE_RECORD"), record);
+    {
+        Program program;
+        QVERIFY(program.Start({}, environment));
+        program.Click(ExitButton);
+        QVERIFY(program.WaitForExit());
+    }
+    QFile file(record);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QStringList changes = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY(!changes.isEmpty()); // the toolkit sets the locale at least once
+    for (const QString& change : changes)
+        QVERIFY2(change.startsWith(QStringLiteral("1 ")), qPrintable(QStringLiteral("threads, category, locale: ") + change));
 }
 
 QTEST_MAIN(TestRealLifetime)
