@@ -8,21 +8,22 @@
 //
 //   PATH<TAB>ROLE<TAB>NAME<TAB>VALUE<TAB>DESCRIPTION<TAB>STATES
 //
-// PATH is 0 for the client object and the 1-based child indices below it ("0.2.1"); ROLE a short name of the role
+// PATH is 0 for the client object and the 1-based child indices below it ("0.2.1"). A child window stands in the
+// tree as its client object: the window object around it (role window, which Wine leaves empty) is skipped. ROLE a short name of the role
 // (pushbutton, statictext, client, ...; an unknown role as its number); STATES the names of the set state bits
 // (focused, focusable, default, unavailable, invisible, ...) joined by commas. A missing name, value or description
 // is empty.
 //
 // With --press NAME it listens for name, value and description changes of the window's process (SetWinEventHook,
-// out of context), does the default action of the first push button named NAME (a button window whose object has
-// no default action is sent a click instead), prints each event that arrives in
+// out of context), does the default action of the first object below the client named NAME (a window whose object
+// has no default action, as Wine's standard buttons, is sent a click instead), prints each event that arrives in
 // --events seconds (1 by default) as
 //
 //   event<TAB>namechange|valuechange|descriptionchange<TAB>NAME<TAB>VALUE
 //
 // with the name and value the changed object has then, and prints the tree once more after a line "after".
 // Exit status: 0, or 2 for bad arguments, 3 when the window is not found, 4 when it has no accessible object,
-// 5 when there is no such button or its action fails.
+// 5 when there is no such object or its action fails.
 #include <windows.h>
 #include <oleacc.h>
 
@@ -129,20 +130,30 @@ std::wstring Description(IAccessible* object, LONG id)
     return SUCCEEDED(object->get_accDescription(Child(id), &text)) ? Take(text) : std::wstring();
 }
 
+IAccessible* ClientOf(HWND window)
+{
+    IAccessible* client = nullptr;
+    const HRESULT result = AccessibleObjectFromWindow(window, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&client));
+    if (FAILED(result) || !client) {
+        Write(L"error\tAccessibleObjectFromWindow\t" + std::to_wstring(static_cast<unsigned long>(result)));
+        return nullptr;
+    }
+    return client;
+}
 struct Found {
     IAccessible* object = nullptr;
     LONG id = CHILDID_SELF;
 };
 
-// Prints the object (id on object) and, when it is an object of its own, its children. Remembers the first push
-// button named press.
+// Prints the object (id on object) and, when it is an object of its own, its children. Remembers the first object
+// below the client named press.
 void Walk(IAccessible* object, LONG id, const std::wstring& path, int depth, const std::wstring& press, Found& found)
 {
     const std::wstring role = RoleName(object, id);
     const std::wstring name = Name(object, id);
     Write(path + L"\t" + role + L"\t" + name + L"\t" + Value(object, id) + L"\t" + Description(object, id) + L"\t" +
           States(object, id));
-    if (!press.empty() && !found.object && role == L"pushbutton" && name == press) {
+    if (!press.empty() && !found.object && path != L"0" && name == press) {
         object->AddRef();
         found = {object, id};
     }
@@ -160,7 +171,16 @@ void Walk(IAccessible* object, LONG id, const std::wstring& path, int depth, con
         VARIANT& child = children[i];
         if (child.vt == VT_DISPATCH && child.pdispVal) {
             IAccessible* accessible = nullptr;
-            if (SUCCEEDED(child.pdispVal->QueryInterface(IID_IAccessible, reinterpret_cast<void**>(&accessible)))) {
+            if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&accessible)))) {
+                // A child window is given as its window object; what it shows is its client object below that.
+                HWND own = nullptr, parent = nullptr;
+                if (SUCCEEDED(WindowFromAccessibleObject(accessible, &own)) && own &&
+                    SUCCEEDED(WindowFromAccessibleObject(object, &parent)) && own != parent) {
+                    if (IAccessible* client = ClientOf(own)) {
+                        accessible->Release();
+                        accessible = client;
+                    }
+                }
                 Walk(accessible, CHILDID_SELF, childPath, depth + 1, press, found);
                 accessible->Release();
             } else {
@@ -193,13 +213,6 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LO
     Write(std::wstring(L"event\t") + kind + L"\t" + name + L"\t" + value);
 }
 
-IAccessible* ClientOf(HWND window)
-{
-    IAccessible* client = nullptr;
-    if (FAILED(AccessibleObjectFromWindow(window, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&client))))
-        return nullptr;
-    return client;
-}
 } // namespace
 
 int wmain(int argc, wchar_t** argv)

@@ -3,8 +3,9 @@
 // static controls, and the push buttons 変調 (shifts the lower two rows one semitone up) and 終了 (closes, status 0).
 //
 //   testwindow [--report FILE] [--crash]
-//     --report FILE  writes "dpi N" (the system density) and "face NAME" (the face the font mapper gave for
-//                    "ＭＳ ゴシック" at 16 px, read from the font itself) to FILE once the window is shown
+//     --report FILE  writes "dpi N" (the system density), "face NAME" (the face the font mapper gave for
+//                    "ＭＳ ゴシック" at 16 px, read from the font itself) and "pitch fixed" or "pitch variable" to
+//                    FILE once the window is shown
 //     --crash        ends by a write through a null pointer once the window is shown
 #include <windows.h>
 
@@ -49,7 +50,12 @@ std::string FaceOf(HFONT font)
         std::string buffer(size, '\0');
         auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
         if (GetOutlineTextMetricsW(dc, size, metrics))
-            face = Utf8(reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(metrics->otmpFamilyName)));
+        {
+            // The face's own name: under a font replacement the family is named as asked.
+            const auto* name = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(metrics->otmpFaceName));
+            // TMPF_FIXED_PITCH set means a variable pitch.
+            face = Utf8(name) + ((metrics->otmTextMetrics.tmPitchAndFamily & TMPF_FIXED_PITCH) ? "\npitch variable" : "\npitch fixed");
+        }
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
@@ -62,6 +68,9 @@ void Shift(HWND window)
     lowerFlats = ShiftRow(lowerFlats);
     SetWindowTextW(rows[2], Widen(lowerSharps).c_str());
     SetWindowTextW(rows[3], Widen(lowerFlats).c_str());
+    // What a screen reader hears of the change (Wine's SetWindowText announces nothing by itself).
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, rows[2], OBJID_CLIENT, CHILDID_SELF);
+    NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, rows[3], OBJID_CLIENT, CHILDID_SELF);
     (void)window;
 }
 
