@@ -109,8 +109,11 @@ public:
         FScheduled = true;
         QTimer::singleShot(0, widget(), [this] {
             FScheduled = false;
-            FStatus->Notice()->SetText(FPending);
-            QAccessibleEvent shown(FStatus->Notice(), QAccessible::ObjectShow);
+            NoticeAccessible* notice = FStatus->Notice();
+            notice->SetText(FPending);
+            QAccessibleEvent renamed(notice, QAccessible::NameChanged); // for those who keep the name
+            QAccessible::updateAccessibility(&renamed);
+            QAccessibleEvent shown(notice, QAccessible::ObjectShow); // what a screen reader says
             QAccessible::updateAccessibility(&shown);
         });
     }
@@ -212,7 +215,8 @@ void AnnounceCaption(PanelWidget* panel)
         return;
     QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
-    if (!reading.Announced)
+    // Announced only while the window is on the screen: the captions its creation sets are no news.
+    if (!reading.Announced || !panel->window()->isVisible())
         return;
     if (auto* form = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(panel->window())))
         form->Announce(reading.Describe(panel->Caption()));
