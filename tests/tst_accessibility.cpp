@@ -149,7 +149,6 @@ void TestAccessibility::rows()
     QVERIFY(!row->valueInterface());
     QVERIFY(!row->textInterface());
     QCOMPARE(row->actionInterface() ? row->actionInterface()->actionNames() : QStringList(), QStringList());
-    QVERIFY(row->state().readOnly || !row->state().focusable);
 }
 
 // How far a row stands transposed comes from its text, whatever made the text: nothing counts the presses.

@@ -83,9 +83,10 @@ void WatchAccessibilitySwitch()
         auto* changed = new QTimer(qApp);
         changed->setSingleShot(true);
         QObject::connect(changed, &QTimer::timeout, [] { AskSwitch(); });
+        // The switch is not asked now: if it is on, the toolkit has read it so and is connecting, and a second
+        // bridge would put the program on the bus twice.
         QDBusConnection::sessionBus().connect(QString(), A11yPath, Properties, QStringLiteral("PropertiesChanged"),
                                               changed, SLOT(start()));
-        AskSwitch(); // it may have turned on between the toolkit's reading and now
     });
 }
 #endif
