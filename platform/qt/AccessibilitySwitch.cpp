@@ -3,7 +3,8 @@
 // Qt 6.4's bridge to AT-SPI reads the switch only when the accessibility bus's service registers, which a desktop
 // session does before any program starts. Switched off then, the bridge stays off: it never connects to the
 // accessibility bus and never follows the switch. Qt has no public call to start it later, so this uses the bridge's
-// own class from Qt's private headers. Qt 6.5 and later follow the switch themselves, and nothing is done there.
+// own class from Qt's private headers, as Qt 6.4 has it (with another version of Qt nothing is done here; later
+// versions follow the switch themselves):
 // - a bridge of our own, made once the switch is on, connects to the accessibility bus, registers the program
 //   there and sends the accessibility events, which go to it through the update handler;
 // - the toolkit's own bridge is switched on as well, though it cannot connect: the toolkit asks it whether
@@ -12,7 +13,7 @@
 
 #include <QtGlobal>
 
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+#if QT_VERSION < QT_VERSION_CHECK(6, 4, 0) || QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
 void WatchAccessibilitySwitch() {}
 #else
 
