@@ -56,10 +56,10 @@ QAccessibleInterface* Notice()
     return status && status->role() == QAccessible::StatusBar && status->childCount() == 1 ? status->child(0) : nullptr;
 }
 
-// Lets the announcements made so far be said.
+// Lets the announcements made so far be said: they wait for a pause of 150 ms.
 void Settle()
 {
-    QCoreApplication::processEvents();
+    QTest::qWait(400);
 }
 } // namespace
 
@@ -88,7 +88,7 @@ void TestAccessibility::initTestCase()
 void TestAccessibility::init()
 {
     QVERIFY(CreateShown());
-    Settle();
+    QCoreApplication::processEvents();
     QTestAccessibility::clearEvents();
 }
 
@@ -238,18 +238,21 @@ void TestAccessibility::pressAnnouncesTheTransposition()
     QCOMPARE(PanelEvents(), QStringList({QStringLiteral("Panel2 NameChanged")}));
 }
 
-// Changes that come in one moment (the two moving rows of a press; presses faster than the program turns round) are
-// announced once, with the last state.
+// Changes that come close together (the two moving rows of a press; a storm of presses, 30 ms apart) are announced
+// once, when they stop, with the last state; each announcement is a notification of its own, the one before gone.
 void TestAccessibility::oneMomentIsAnnouncedOnce()
 {
-    for (int n = 1; n <= 3; ++n) {
+    QAccessibleInterface* before = Notice();
+    for (int n = 1; n <= 5; ++n) {
         Form1->Panel3->SetCaption(Shifted(SharpNames, n).toStdString());
         Form1->Panel6->SetCaption(Shifted(FlatNames, n).toStdString());
+        QTest::qWait(30);
     }
-    QCOMPARE(Showings(), 0); // not while the moment lasts
+    QCOMPARE(Showings(), 0); // not while they go on
     Settle();
     QCOMPARE(Showings(), 1);
-    QCOMPARE(Notice()->text(QAccessible::Name), QStringLiteral("半音3個上に変調"));
+    QCOMPARE(Notice()->text(QAccessible::Name), QStringLiteral("半音5個上に変調"));
+    QVERIFY(Notice() != before);
     Settle();
     QCOMPARE(Showings(), 1);
 }

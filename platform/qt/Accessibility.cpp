@@ -5,9 +5,11 @@
 // object wherever they are. Qt 6.4 sends a changed name or description without its new text, which Orca 43 needs,
 // so neither is ever heard; and a value change of a row, which is not the focus, is dropped. What Orca does say at
 // once is a notification that shows inside a status bar, by its name alone (no role). So the window holds a status
-// line that only assistive technology sees, with one notification whose name is the last announcement, shown anew
-// for each. Orca skips a showing that a later one of the same object has overtaken, so a storm of announcements
-// leaves no backlog: the last is said.
+// line that only assistive technology sees, with a notification whose name is the last announcement. Orca reads the
+// name when it comes to the showing, not when it is sent, so each announcement is a new notification that keeps its
+// words (one whose words had changed under it would be said twice, in the new words), and the one before goes. And
+// announcements wait until nothing more has been announced for a moment: a storm of presses, or a held key, is told
+// once, as it ends, with the last state.
 #include "Accessibility.h"
 
 #include "AccessibilitySwitch.h"
@@ -74,7 +76,21 @@ public:
     QAccessibleInterface* child(int index) const override { return index == 0 ? FNotice : nullptr; }
     int indexOfChild(const QAccessibleInterface* child) const override { return child == FNotice ? 0 : -1; }
 
-    NoticeAccessible* Notice() const { return FNotice; }
+    // Replaces the notification with a new one saying `text`, and shows it.
+    void Say(const QString& text)
+    {
+        NoticeAccessible* before = FNotice;
+        FNotice = new NoticeAccessible(this);
+        FNotice->SetText(text);
+        QAccessible::registerAccessibleInterface(FNotice);
+        QAccessibleEvent gone(before, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+        QAccessibleEvent added(FNotice, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&added);
+        QAccessibleEvent shown(FNotice, QAccessible::ObjectShow); // what a screen reader says
+        QAccessible::updateAccessibility(&shown);
+    }
 
 private:
     NoticeAccessible* FNotice;
@@ -100,28 +116,28 @@ public:
         return child == FStatus ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
     }
 
-    // Says `text` once the event being handled is over; of the announcements made until then only the last is said.
+    // Says `text` once nothing more has been announced for a moment; of the announcements made until then only the
+    // last is said.
     void Announce(const QString& text)
     {
         FPending = text;
-        if (FScheduled)
-            return;
-        FScheduled = true;
-        QTimer::singleShot(0, widget(), [this] {
-            FScheduled = false;
-            NoticeAccessible* notice = FStatus->Notice();
-            notice->SetText(FPending);
-            QAccessibleEvent renamed(notice, QAccessible::NameChanged); // for those who keep the name
-            QAccessible::updateAccessibility(&renamed);
-            QAccessibleEvent shown(notice, QAccessible::ObjectShow); // what a screen reader says
-            QAccessible::updateAccessibility(&shown);
-        });
+        if (!FQuiet) {
+            FQuiet = new QTimer(widget());
+            FQuiet->setSingleShot(true);
+            FQuiet->setInterval(AnnouncementPause);
+            QObject::connect(FQuiet, &QTimer::timeout, widget(), [this] { FStatus->Say(FPending); });
+        }
+        FQuiet->start();
     }
+
+    // How long announcements wait for the next: longer than the gaps of a storm of presses or of a held key's
+    // repeats (30 ms or so), short enough to seem at once.
+    static constexpr int AnnouncementPause = 150;
 
 private:
     StatusAccessible* FStatus;
     QString FPending;
-    bool FScheduled = false;
+    QTimer* FQuiet = nullptr; // the window's child
 };
 
 // A panel as assistive technology sees it. A row is static text, read by its name followed by its caption (a

@@ -217,7 +217,6 @@ void TestScreenReader::readsAsTheChart()
         QStringLiteral("label: accessible-description = 半音1個上に変調"),
         QStringLiteral("label: accessible-name = 変調後 フラット ") + Shifted(FlatNames, 1).trimmed(),
         QStringLiteral("label: accessible-description = 半音1個上に変調"),
-        QStringLiteral("notification: accessible-name = 半音1個上に変調"),
         QStringLiteral("notification: showing = 半音1個上に変調"),
     };
     QTRY_COMPARE_WITH_TIMEOUT(FReader->Announcements().mid(before.size()), announced, 10000);
