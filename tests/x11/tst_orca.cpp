@@ -7,7 +7,6 @@
 #include "ChartText.h"
 
 #include <QFile>
-#include <QTextStream>
 
 using namespace RealWindow;
 using namespace ChartText;
