@@ -72,10 +72,6 @@ void AskSwitch()
 
 void WatchAccessibilitySwitch()
 {
-    // A desktop session names its bus. Without one, asking for the session bus would have D-Bus start one tied to
-    // the X server, which dies with it and takes the program down with an abort.
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
-        return;
     QTimer::singleShot(0, qApp, [] {
         if (OwnBridge || !QDBusConnection::sessionBus().isConnected())
             return;
