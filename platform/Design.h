@@ -43,14 +43,14 @@ struct TControlDesign {
 };
 
 // What assistive technology is told of a control beyond what the screen shows: a name saying what the control is,
-// and for a panel a description and a number in [Minimum, Maximum] that its caption stands for, both made from the
-// caption whenever they are read (nullptr: none).
+// and for a panel a description made from its caption whenever it is read (nullptr: none). An announced panel's
+// description is also said, unasked, each time its caption changes: announcements made at the same moment are said
+// once, the last of them.
 struct TAccessibleDesign {
     const char* Control;
     const char* Name;
     std::string (*Describe)(std::string_view caption);
-    std::optional<int> (*Measure)(std::string_view caption);
-    int Minimum, Maximum;
+    bool Announced;
 };
 
 // Every field is read by the loader or the backend, but for two that are kept as records of the screen the design

@@ -85,8 +85,10 @@ void TForm::CheckDesign() const
             fail(std::string(a.Control) + " is described twice");
         const auto c = std::find_if(design.Controls.begin(), design.Controls.end(),
                                     [&](const TControlDesign& c) { return Same(c.Name, a.Control); });
-        if ((a.Describe || a.Measure) && c->Class != cTPanel)
+        if ((a.Describe || a.Announced) && c->Class != cTPanel)
             fail(std::string("only panels are read from their caption, not ") + a.Control);
+        if (a.Announced && !a.Describe)
+            fail(std::string(a.Control) + " is announced but has no description to announce");
     }
 }
 

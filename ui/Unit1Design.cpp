@@ -32,17 +32,18 @@ std::string DescribeTransposition(std::string_view row)
     return "半音" + std::to_string(*semitones) + "個上に変調";
 }
 
-// Beyond the design, for assistive technology only: what each row is, and how far a moving row stands transposed
-// (in words, and as a number of semitones). Nothing a sighted user sees depends on it. The buttons are known by
-// their captions.
+// Beyond the design, for assistive technology only: what each row is (a screen reader reads it with the row's
+// notes), and how far a moving row stands transposed, said after each press. Both moving rows change in one press
+// and say the same, and it is said once. Names are spoken, so they hold no brackets. Nothing a sighted user sees
+// depends on this table. The buttons are known by their captions, and the bar that holds them has no name of its
+// own: a screen reader would say it between the window's title and the focused button.
 constexpr TAccessibleDesign Accessibility[] = {
-//   Control   Name                  Describe               Measure      Minimum Maximum
-    {"Panel1", "音名の表",            nullptr,               nullptr,     0,      0},
-    {"Panel2", "変調前（シャープ）",  nullptr,               nullptr,     0,      0},
-    {"Panel5", "変調前（フラット）",  nullptr,               nullptr,     0,      0},
-    {"Panel3", "変調後（シャープ）",  DescribeTransposition, SemitonesUp, 0,      11},
-    {"Panel6", "変調後（フラット）",  DescribeTransposition, SemitonesUp, 0,      11},
-    {"Panel4", "ボタン",              nullptr,               nullptr,     0,      0},
+//   Control   Name               Describe               Announced
+    {"Panel1", "音名の表",         nullptr,               false},
+    {"Panel2", "変調前 シャープ",  nullptr,               false},
+    {"Panel5", "変調前 フラット",  nullptr,               false},
+    {"Panel3", "変調後 シャープ",  DescribeTransposition, true},
+    {"Panel6", "変調後 フラット",  DescribeTransposition, true},
 };
 // clang-format on
 } // namespace

@@ -1,18 +1,150 @@
-// What assistive technology can read of the layer's panels: the chart is painted text, so it is exposed here.
+// What assistive technology can read of the layer's window and panels: the chart is painted text, so it is exposed
+// here, and what changes in it is told.
+//
+// Orca 43 on Qt 6.4, as tried: Orca says a change unasked only of the object that has the focus, and of a few kinds of
+// object wherever they are. Qt 6.4 sends a changed name or description without its new text, which Orca 43 needs,
+// so neither is ever heard; and a value change of a row, which is not the focus, is dropped. What Orca does say at
+// once is a notification that shows inside a status bar, by its name alone (no role). So the window holds a status
+// line that only assistive technology sees, with a notification whose name is the last announcement. Orca reads the
+// name when it comes to the showing, not when it is sent, so each announcement is a new notification that keeps its
+// words (one whose words had changed under it would be said twice, in the new words), and the one before goes. And
+// announcements wait until nothing more has been announced for a moment: a storm of presses, or a held key, is told
+// once, as it ends, with the last state.
 #include "Accessibility.h"
 
+#include "AccessibilitySwitch.h"
 #include "Widgets.h"
 
 #include <QAccessibleWidget>
-#include <QFontMetrics>
+#include <QTimer>
 
 #include <algorithm>
 
 namespace {
-// A panel as assistive technology sees it. A row is static text: its name says what it is, its caption is its
-// value and its text, its description and number come from the caption. A panel that holds other controls only groups
-// them, top to bottom as they stand on the screen; its caption is covered by them and never read.
-class PanelAccessible : public QAccessibleWidget, public QAccessibleTextInterface, public QAccessibleValueInterface {
+// An object that only assistive technology sees, inside the form's window: no widget, no place on the screen.
+class UnseenAccessible : public QAccessibleInterface {
+public:
+    explicit UnseenAccessible(QAccessibleInterface* parent) : FParent(parent) {}
+
+    bool isValid() const override { return true; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return FParent->window(); }
+    QAccessibleInterface* parent() const override { return FParent; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text) const override { return {}; }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override { return {}; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        state.readOnly = true;
+        return state;
+    }
+
+private:
+    QAccessibleInterface* FParent;
+};
+
+// The last announcement, as a notification.
+class NoticeAccessible final : public UnseenAccessible {
+public:
+    using UnseenAccessible::UnseenAccessible;
+
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QString text(QAccessible::Text t) const override { return t == QAccessible::Name ? FText : QString(); }
+    int childCount() const override { return 0; }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+
+    void SetText(const QString& text) { FText = text; }
+
+private:
+    QString FText;
+};
+
+// The status line that holds the notification.
+class StatusAccessible final : public UnseenAccessible {
+public:
+    explicit StatusAccessible(QAccessibleInterface* parent) : UnseenAccessible(parent), FNotice(new NoticeAccessible(this))
+    {
+        QAccessible::registerAccessibleInterface(FNotice);
+    }
+    ~StatusAccessible() override { QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FNotice)); }
+
+    QAccessible::Role role() const override { return QAccessible::StatusBar; }
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override { return index == 0 ? FNotice : nullptr; }
+    int indexOfChild(const QAccessibleInterface* child) const override { return child == FNotice ? 0 : -1; }
+
+    // Replaces the notification with a new one saying `text`, and shows it.
+    void Say(const QString& text)
+    {
+        NoticeAccessible* before = FNotice;
+        FNotice = new NoticeAccessible(this);
+        FNotice->SetText(text);
+        QAccessible::registerAccessibleInterface(FNotice);
+        QAccessibleEvent gone(before, QAccessible::ObjectDestroyed);
+        QAccessible::updateAccessibility(&gone);
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(before));
+        QAccessibleEvent added(FNotice, QAccessible::ObjectCreated);
+        QAccessible::updateAccessibility(&added);
+        QAccessibleEvent shown(FNotice, QAccessible::ObjectShow); // what a screen reader says
+        QAccessible::updateAccessibility(&shown);
+    }
+
+private:
+    NoticeAccessible* FNotice;
+};
+
+// The form's window: a frame (a screen reader reads its title as the window's), with its controls and, last, the
+// status line.
+class FormAccessible final : public QAccessibleWidget {
+public:
+    explicit FormAccessible(FormWindow* window) : QAccessibleWidget(window, QAccessible::Window), FStatus(new StatusAccessible(this))
+    {
+        QAccessible::registerAccessibleInterface(FStatus);
+    }
+    ~FormAccessible() override { QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FStatus)); }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == QAccessibleWidget::childCount() ? FStatus : QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child == FStatus ? QAccessibleWidget::childCount() : QAccessibleWidget::indexOfChild(child);
+    }
+
+    // Says `text` once nothing more has been announced for a moment; of the announcements made until then only the
+    // last is said.
+    void Announce(const QString& text)
+    {
+        FPending = text;
+        if (!FQuiet) {
+            FQuiet = new QTimer(widget());
+            FQuiet->setSingleShot(true);
+            FQuiet->setInterval(AnnouncementPause);
+            QObject::connect(FQuiet, &QTimer::timeout, widget(), [this] { FStatus->Say(FPending); });
+        }
+        FQuiet->start();
+    }
+
+    // How long announcements wait for the next: longer than the gaps of a storm of presses or of a held key's
+    // repeats (30 ms or so), short enough to seem at once.
+    static constexpr int AnnouncementPause = 150;
+
+private:
+    StatusAccessible* FStatus;
+    QString FPending;
+    QTimer* FQuiet = nullptr; // the window's child
+};
+
+// A panel as assistive technology sees it. A row is static text, read by its name followed by its caption (a
+// screen reader's review of the window reads an object's name, or its text, never both), with its description made
+// from the caption. It offers nothing to do. A panel that holds other controls only groups them, top to bottom as
+// they stand on the screen; its caption is covered by them and never read.
+class PanelAccessible final : public QAccessibleWidget {
 public:
     explicit PanelAccessible(PanelWidget* panel) : QAccessibleWidget(panel) {}
 
@@ -37,74 +169,21 @@ public:
     {
         if (!Panel()->IsRow())
             return QAccessibleWidget::text(t);
+        const QString& caption = Panel()->Caption();
         switch (t) {
+        case QAccessible::Name: {
+            const QString name = QAccessibleWidget::text(t);
+            return name.isEmpty() ? caption.trimmed() : name + QLatin1Char(' ') + caption.trimmed();
+        }
         case QAccessible::Value:
-            return Panel()->Caption();
+            return caption;
         case QAccessible::Description:
             if (const auto& describe = Panel()->Reading().Describe)
-                return describe(Panel()->Caption());
+                return describe(caption);
             return QAccessibleWidget::text(t);
         default:
             return QAccessibleWidget::text(t);
         }
-    }
-
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface && Panel()->IsRow())
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::ValueInterface && Panel()->IsRow() && Panel()->Reading().Measure)
-            return static_cast<QAccessibleValueInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
-    }
-
-    // --- the number the caption stands for, read-only ---
-    QVariant currentValue() const override
-    {
-        const std::optional<int> value = Panel()->Reading().Measure(Panel()->Caption());
-        return value ? QVariant(*value) : QVariant();
-    }
-    void setCurrentValue(const QVariant&) override {}
-    QVariant maximumValue() const override { return Panel()->Reading().Maximum; }
-    QVariant minimumValue() const override { return Panel()->Reading().Minimum; }
-    QVariant minimumStepSize() const override { return 1; }
-
-    // --- the caption as read-only text: no caret, no selection ---
-    void selection(int, int* startOffset, int* endOffset) const override { *startOffset = *endOffset = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
-    QString text(int startOffset, int endOffset) const override
-    {
-        return Panel()->Caption().mid(startOffset, endOffset - startOffset);
-    }
-    int characterCount() const override { return int(Panel()->Caption().size()); }
-    QRect characterRect(int offset) const override
-    {
-        const QString& caption = Panel()->Caption();
-        if (offset < 0 || offset >= caption.size())
-            return {};
-        const QFontMetrics metrics(Panel()->font());
-        const QRect line = Panel()->CaptionRect();
-        const int left = line.left() + metrics.horizontalAdvance(caption.left(offset));
-        const QRect local(left, line.top(), metrics.horizontalAdvance(caption.at(offset)), line.height());
-        return QRect(Panel()->mapToGlobal(local.topLeft()), local.size());
-    }
-    int offsetAtPoint(const QPoint& point) const override
-    {
-        for (int i = 0; i < characterCount(); ++i)
-            if (characterRect(i).contains(point))
-                return i;
-        return -1;
-    }
-    void scrollToSubstring(int, int) override {}
-    QString attributes(int offset, int* startOffset, int* endOffset) const override
-    {
-        *startOffset = *endOffset = offset;
-        return {};
     }
 
 private:
@@ -121,34 +200,40 @@ private:
     }
 };
 
-// Panels carry no meta-object of their own, so they are recognised by their C++ class, not by a class name.
-QAccessibleInterface* PanelFactory(const QString&, QObject* object)
+// The layer's widgets carry no meta-object of their own, so they are recognised by their C++ class, not by a class
+// name.
+QAccessibleInterface* LayerFactory(const QString&, QObject* object)
 {
     if (auto* panel = dynamic_cast<PanelWidget*>(object))
         return new PanelAccessible(panel);
+    if (auto* window = dynamic_cast<FormWindow*>(object))
+        return new FormAccessible(window);
     return nullptr;
 }
 } // namespace
 
 void InstallAccessibility()
 {
-    QAccessible::installFactory(PanelFactory);
+    QAccessible::installFactory(LayerFactory);
+    WatchAccessibilitySwitch();
 }
 
-void AnnounceCaption(PanelWidget* panel, const QString& before)
+void AnnounceCaption(PanelWidget* panel)
 {
     if (!QAccessible::isActive() || !panel->IsRow())
         return;
-    // The new text as the value (UI Automation reads it so); AT-SPI carries a value change only for a row that
-    // stands for a number, and reads the new text from the text change.
-    if (panel->Reading().Measure) {
-        QAccessibleValueChangeEvent value(panel, panel->Caption());
-        QAccessible::updateAccessibility(&value);
-    }
-    QAccessibleTextUpdateEvent text(panel, 0, before, panel->Caption());
-    QAccessible::updateAccessibility(&text);
-    if (panel->Reading().Describe) {
-        QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
-        QAccessible::updateAccessibility(&description);
-    }
+    // The name holds the caption; the description is made from it. The events carry no text: they tell a screen
+    // reader to read both again.
+    QAccessibleEvent name(panel, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&name);
+    const PanelReading& reading = panel->Reading();
+    if (!reading.Describe)
+        return;
+    QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+    // Announced only while the window is on the screen: the captions its creation sets are no news.
+    if (!reading.Announced || !panel->window()->isVisible())
+        return;
+    if (auto* form = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(panel->window())))
+        form->Announce(reading.Describe(panel->Caption()));
 }

@@ -1,12 +1,15 @@
-// What assistive technology (AT-SPI, UI Automation) can read of the layer's controls. Private to the layer.
+// What assistive technology (AT-SPI) can read of the layer's controls, and what it is told unasked. Private to the
+// Qt backend.
 #pragma once
 
 class PanelWidget;
 class QString;
 
-// Makes panels readable: each row of text has its name, its caption as value and text, and its description.
-// Once, after the toolkit has started.
+// Makes the form's window and its panels readable: the window is a frame with its title; each row of text is read
+// by its name followed by its caption, with its description; the window holds a status line, seen by assistive
+// technology only, that says the announcements. Once, after the toolkit has started.
 void InstallAccessibility();
 
-// Tells assistive technology that a row's caption has changed from `before` to what it holds now.
-void AnnounceCaption(PanelWidget* panel, const QString& before);
+// Tells assistive technology that a row's caption has changed, and announces the row's new description if the
+// design says so.
+void AnnounceCaption(PanelWidget* panel);

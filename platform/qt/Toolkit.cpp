@@ -162,10 +162,10 @@ public:
 
     QWidget* Widget() const override { return FWidget; }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
-    void CaptionChanged(std::string_view before) override
+    void CaptionChanged(std::string_view) override
     {
         FWidget->SetCaption(ToText(FPanel.Caption()));
-        AnnounceCaption(FWidget, ToText(before));
+        AnnounceCaption(FWidget);
     }
     void AccessibleChanged() override
     {
@@ -176,12 +176,7 @@ public:
             reading.Describe = [describe = design->Describe](const QString& caption) {
                 return ToText(describe(caption.toStdString()));
             };
-        if (design && design->Measure)
-            reading.Measure = [measure = design->Measure](const QString& caption) {
-                return measure(caption.toStdString());
-            };
-        reading.Minimum = design ? design->Minimum : 0;
-        reading.Maximum = design ? design->Maximum : 0;
+        reading.Announced = design && design->Announced;
         FWidget->SetReading(std::move(reading));
     }
 

@@ -8,7 +8,6 @@
 #include <QWidget>
 
 #include <functional>
-#include <optional>
 #include <string_view>
 
 class TForm;
@@ -19,12 +18,11 @@ inline QString ToText(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// What assistive technology reads of a row beyond its name and caption, made from the caption when asked.
+// What assistive technology reads of a row beyond its name and caption: its description, made from the caption when
+// asked, and whether that is announced whenever the caption changes.
 struct PanelReading {
     std::function<QString(const QString& caption)> Describe;
-    std::function<std::optional<int>(const QString& caption)> Measure;
-    int Minimum = 0;
-    int Maximum = 0;
+    bool Announced = false;
 };
 
 // The form's top-level window. Every close request of the desktop goes to TForm::Close, and every size the window

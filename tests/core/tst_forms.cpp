@@ -229,15 +229,17 @@ CHECK_CASE(designFaults)
     const TControlDesign noButton[] = {panel};
     const TControlDesign wrongClass[] = {panel, buttonAsPanel};
     TFormDesign unknownCreate = TestDesign, newCreateOrder = TestDesign, described = TestDesign,
-                describedTwice = TestDesign, describedButton = TestDesign;
+                describedTwice = TestDesign, describedButton = TestDesign, announcedBlank = TestDesign;
     unknownCreate.OnCreate = "FormShow";
     newCreateOrder.OldCreateOrder = false;
-    const TAccessibleDesign nobody[] = {{"Panel9", "誰", nullptr, nullptr, 0, 0}};
-    const TAccessibleDesign panelTwice[] = {{"Panel1", "一", nullptr, nullptr, 0, 0}, {"Panel1", "二", nullptr, nullptr, 0, 0}};
-    const TAccessibleDesign readButton[] = {{"Button1", "押す", nullptr, [](std::string_view) { return std::optional<int>(); }, 0, 1}};
+    const TAccessibleDesign nobody[] = {{"Panel9", "誰", nullptr, false}};
+    const TAccessibleDesign panelTwice[] = {{"Panel1", "一", nullptr, false}, {"Panel1", "二", nullptr, false}};
+    const TAccessibleDesign readButton[] = {{"Button1", "押す", [](std::string_view) { return std::string("押した"); }, false}};
+    const TAccessibleDesign announcedNothing[] = {{"Panel1", "一", nullptr, true}};
     described.Accessibility = nobody;
     describedTwice.Accessibility = panelTwice;
     describedButton.Accessibility = readButton;
+    announcedBlank.Accessibility = announcedNothing;
     struct Row {
         const char* Name;
         TFormDesign Design;
@@ -257,6 +259,7 @@ CHECK_CASE(designFaults)
         {"a description of no control", described, "no control Panel9 to describe"},
         {"a control described twice", describedTwice, "Panel1 is described twice"},
         {"a button read from its caption", describedButton, "only panels are read from their caption, not Button1"},
+        {"an announcement with nothing to say", announcedBlank, "Panel1 is announced but has no description to announce"},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);

@@ -10,9 +10,9 @@ import pyatspi
 from gi.repository import GLib
 
 ANNOUNCED = [
-    "object:property-change:accessible-value",
+    "object:property-change:accessible-name",
     "object:property-change:accessible-description",
-    "object:text-changed:insert",
+    "object:state-changed:showing",
 ]
 
 
@@ -35,9 +35,18 @@ def value_of(accessible):
         return None
 
 
+def actions_of(accessible):
+    try:
+        action = accessible.queryAction()
+        return [action.getName(i) for i in range(action.nActions)]
+    except NotImplementedError:
+        return []
+
+
 def node(accessible, depth):
     return {"depth": depth, "role": accessible.getRoleName(), "name": accessible.name,
-            "description": accessible.description, "text": text_of(accessible), "value": value_of(accessible)}
+            "description": accessible.description, "text": text_of(accessible), "value": value_of(accessible),
+            "actions": actions_of(accessible)}
 
 
 def application(pid):
@@ -79,13 +88,14 @@ def press(pid, name):
 
 
 def on_event(event):
-    message = {"event": event.type, "source": event.source.name}
-    if event.type.startswith("object:text-changed"):
-        message["text"] = event.any_data
-    elif event.type.endswith("accessible-value"):
-        message["value"] = value_of(event.source)
+    # Only the chart's objects: a showing of some other program's window is no news of the chart.
+    if event.source.getRoleName() not in ("label", "notification"):
+        return
+    message = {"event": event.type, "source": event.source.getRoleName()}
+    if event.type.endswith("accessible-name") or event.type.startswith("object:state-changed:showing"):
+        message["text"] = event.source.name
     elif event.type.endswith("accessible-description"):
-        message["description"] = event.source.description
+        message["text"] = event.source.description
     say(message)
 
 

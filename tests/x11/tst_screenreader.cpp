@@ -1,5 +1,6 @@
 // The real window as a screen reader meets it, over AT-SPI from another process: the rows read as the chart does,
-// a press of 変調 is announced with the moving rows' new text, and the buttons are found and pressed by their names.
+// a press of 変調 is announced once, through the notification in the status line, and the buttons are found and
+// pressed by their names. Nothing is offered that does nothing: the rows have no actions.
 // The tree as the screen reader reads it is saved as text next to the pictures.
 #include "RealWindow.h"
 
@@ -61,14 +62,8 @@ public:
             if (!m.contains(QStringLiteral("event")))
                 continue;
             const QString kind = m[QStringLiteral("event")].toString().section(QLatin1Char(':'), -1);
-            QString what;
-            if (m.contains(QStringLiteral("text")))
-                what = m[QStringLiteral("text")].toString();
-            else if (m.contains(QStringLiteral("value")))
-                what = QString::number(m[QStringLiteral("value")].toDouble());
-            else
-                what = m[QStringLiteral("description")].toString();
-            said << QStringLiteral("%1: %2 = %3").arg(m[QStringLiteral("source")].toString(), kind, what);
+            said << QStringLiteral("%1: %2 = %3")
+                        .arg(m[QStringLiteral("source")].toString(), kind, m[QStringLiteral("text")].toString());
         }
         return said;
     }
@@ -118,28 +113,39 @@ QString Dump(const QJsonArray& tree)
             line += QStringLiteral(" value %1").arg(n[QStringLiteral("value")].toDouble());
         if (!n[QStringLiteral("description")].toString().isEmpty())
             line += QStringLiteral(" description 「%1」").arg(n[QStringLiteral("description")].toString());
+        QStringList actions;
+        for (const QJsonValue& a : n[QStringLiteral("actions")].toArray())
+            actions << a.toString();
+        if (!actions.isEmpty())
+            line += QStringLiteral(" actions ") + actions.join(QLatin1Char(','));
         dump += line + QLatin1Char('\n');
     }
     return dump;
 }
 
-// The tree a screen reader must read after `presses` presses of 変調.
-QString Expected(int presses)
+QString Transposition(int presses)
 {
     const int n = presses % 12;
-    const QString description = n == 0 ? QStringLiteral("変調なし") : QStringLiteral("半音%1個上に変調").arg(n);
-    return QStringLiteral("filler 「変調確認表」\n"
+    return n == 0 ? QStringLiteral("変調なし") : QStringLiteral("半音%1個上に変調").arg(n);
+}
+
+// The tree a screen reader must read after `presses` presses of 変調, of which the last was announced.
+QString Expected(int presses)
+{
+    const QString notice = presses == 0 ? QString() : Transposition(presses);
+    return QStringLiteral("frame 「変調確認表」\n"
                           "  panel 「音名の表」\n"
-                          "    label 「変調前（シャープ）」 text \"%1\"\n"
-                          "    label 「変調前（フラット）」 text \"%2\"\n"
-                          "    label 「変調後（シャープ）」 text \"%3\" value %5 description 「%6」\n"
-                          "    label 「変調後（フラット）」 text \"%4\" value %5 description 「%6」\n"
-                          "  panel 「ボタン」\n"
-                          "    push button 「変調」\n"
-                          "    push button 「終了」\n")
-        .arg(Text(SharpNames), Text(FlatNames), Shifted(SharpNames, n), Shifted(FlatNames, n))
-        .arg(n)
-        .arg(description);
+                          "    label 「変調前 シャープ %1」\n"
+                          "    label 「変調前 フラット %2」\n"
+                          "    label 「変調後 シャープ %3」 description 「%5」\n"
+                          "    label 「変調後 フラット %4」 description 「%5」\n"
+                          "  panel 「」\n"
+                          "    push button 「変調」 actions Press,SetFocus\n"
+                          "    push button 「終了」 actions Press,SetFocus\n"
+                          "  status bar 「」\n"
+                          "    notification 「%6」\n")
+        .arg(Text(SharpNames).trimmed(), Text(FlatNames).trimmed(), Shifted(SharpNames, presses).trimmed(),
+             Shifted(FlatNames, presses).trimmed(), Transposition(presses), notice);
 }
 
 void SaveDump(const QString& name, const QString& dump)
@@ -197,7 +203,8 @@ bool TestScreenReader::WaitForTree(int presses, const QString& name)
     return dump == expected;
 }
 
-// Before and after presses, the rows read as the chart shows them; each press announces the moving rows.
+// Before and after presses, the rows read as the chart shows them; each press tells the moving rows' new names and
+// descriptions, and the notification shows once with the new transposition.
 void TestScreenReader::readsAsTheChart()
 {
     QVERIFY(WaitForTree(0, QStringLiteral("atspi-tree-0-presses")));
@@ -205,15 +212,12 @@ void TestScreenReader::readsAsTheChart()
 
     FProgram->Keys({QStringLiteral("space")});
     QVERIFY(WaitForTree(1, QStringLiteral("atspi-tree-1-presses")));
-    const QString sharps = QStringLiteral("変調後（シャープ）: ");
-    const QString flats = QStringLiteral("変調後（フラット）: ");
     const QStringList announced = {
-        sharps + QStringLiteral("accessible-value = 1"),
-        sharps + QStringLiteral("insert = ") + Shifted(SharpNames, 1),
-        sharps + QStringLiteral("accessible-description = 半音1個上に変調"),
-        flats + QStringLiteral("accessible-value = 1"),
-        flats + QStringLiteral("insert = ") + Shifted(FlatNames, 1),
-        flats + QStringLiteral("accessible-description = 半音1個上に変調"),
+        QStringLiteral("label: accessible-name = 変調後 シャープ ") + Shifted(SharpNames, 1).trimmed(),
+        QStringLiteral("label: accessible-description = 半音1個上に変調"),
+        QStringLiteral("label: accessible-name = 変調後 フラット ") + Shifted(FlatNames, 1).trimmed(),
+        QStringLiteral("label: accessible-description = 半音1個上に変調"),
+        QStringLiteral("notification: showing = 半音1個上に変調"),
     };
     QTRY_COMPARE_WITH_TIMEOUT(FReader->Announcements().mid(before.size()), announced, 10000);
 
