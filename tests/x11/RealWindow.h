@@ -84,6 +84,14 @@ public:
     bool Start(const QStringList& arguments = {},
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        return StartWindow(arguments, environment) && WaitForStartPicture();
+    }
+
+    // Starts it and waits only until its window is mapped and framed: on a screen smaller than the window, where
+    // the chart cannot be read off the screen.
+    bool StartWindow(const QStringList& arguments = {},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
         FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
         FProcess.setArguments(arguments);
         FProcess.setProcessEnvironment(environment);
@@ -99,8 +107,14 @@ public:
             if (FWindow.isEmpty())
                 QTest::qWait(10);
         }
-        if (FWindow.isEmpty())
-            return false;
+        while (!FWindow.isEmpty() && Frame().isNull() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !FWindow.isEmpty() && !Frame().isNull();
+    }
+
+    bool WaitForStartPicture()
+    {
+        QDeadlineTimer deadline(10000);
         // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not. It is taken once the
         // window is active, when the focused button is drawn in the highlight colour; before that both looks are
         // the inactive window's, and would change under the test.
@@ -206,7 +220,8 @@ public:
     // Waits until the program has ended by itself; true if it ended normally with status 0.
     bool WaitForExit()
     {
-        if (!FProcess.waitForFinished(10000))
+        // It may have ended already, noticed while the test waited with the event loop running.
+        if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(10000))
             return false;
         return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
     }
