@@ -153,6 +153,12 @@ FormWindow::FormWindow(TForm& form)
 {
 }
 
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FForm.Realign();
+}
+
 void FormWindow::closeEvent(QCloseEvent* event)
 {
     // The form decides; the window itself stays until the application lets it go.

@@ -7,6 +7,7 @@
 #include "Geometry.h"
 #include "Lifetime.h"
 #include "WindowFrame.h"
+#include "X11Window.h"
 #include "Widgets.h"
 
 #include <QApplication>
@@ -248,12 +249,22 @@ void TForm::ShowCentred()
         // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
         // appears in its place at once instead of jumping there.
         window->winId();
+        PrepareX11Window(window);
         const QMargins frame = FrameMarginsBeforeShow(window);
         // The primary display, whole: the task bar's part counts too.
         const QRect display(QGuiApplication::primaryScreen()->geometry().topLeft(),
                             QSize(::Screen->Width(), ::Screen->Height()));
-        const QPoint outer = CentredOrigin(display, window->size().grownBy(frame));
-        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
+        const QSize size = window->size();
+        const auto place = [display, size](QMargins frame) {
+            return CentredOrigin(display, size.grownBy(frame)) + QPoint(frame.left(), frame.top());
+        };
+        window->setGeometry(QRect(place(frame), size));
+        FShown = true;
+        window->show();
+        // Where the window manager tells the frame only once the window is mapped, it moves there once then.
+        if (frame.isNull())
+            PlaceOnceFramed(window, place);
+        return;
     }
     FShown = true;
     window->show();

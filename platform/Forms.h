@@ -78,6 +78,7 @@ protected:
 
 private:
     friend class TApplication;
+    friend class FormWindow; // realigns the controls when the window manager resizes the window
     // Builds the window and its controls from the design, binds fields and handlers, runs OnCreate.
     void Load();
     TNotifyEvent Handler(const char* name);

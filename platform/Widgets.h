@@ -35,6 +35,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // The window is fixed-size, but a window manager may make it larger (full screen, maximised): the controls
+    // then follow the design's alignment in the new client area, and back at the designed size stand as designed.
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TForm& FForm;

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -83,6 +84,13 @@ public:
         return reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
     }
 
+    // _NET_WORKAREA of the first desktop: the screen without the task bars' strips.
+    QRect WorkArea() const
+    {
+        const auto v = Values(FRoot, "_NET_WORKAREA");
+        return v.size() >= 4 ? QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3])) : QRect();
+    }
+
     // The client area's size as the X server has it.
     QSize Size(xcb_window_t window) const
     {
@@ -158,7 +166,7 @@ public:
     struct Event {
         enum Kind { Created, Mapped, Unmapped, Configured } What;
         xcb_window_t Window;
-        QPoint Place;
+        QRect Place;
     };
 
     PlaceRecord()
@@ -177,7 +185,7 @@ public:
             switch (e->response_type & 0x7f) {
             case XCB_CREATE_NOTIFY: {
                 const auto* c = reinterpret_cast<xcb_create_notify_event_t*>(e);
-                FEvents.push_back({Event::Created, c->window, QPoint(c->x, c->y)});
+                FEvents.push_back({Event::Created, c->window, QRect(c->x, c->y, c->width, c->height)});
                 break;
             }
             case XCB_MAP_NOTIFY:
@@ -189,7 +197,7 @@ public:
             case XCB_CONFIGURE_NOTIFY: {
                 const auto* c = reinterpret_cast<xcb_configure_notify_event_t*>(e);
                 if (c->event == FServer.Root())
-                    FEvents.push_back({Event::Configured, c->window, QPoint(c->x, c->y)});
+                    FEvents.push_back({Event::Configured, c->window, QRect(c->x, c->y, c->width, c->height)});
                 break;
             }
             }
@@ -198,12 +206,12 @@ public:
         return FEvents;
     }
 
-    // The places a top-level window stood at while it was mapped, in order, each once; the first is where it
-    // appeared.
-    QList<QPoint> PlacesWhileMapped(xcb_window_t topLevel)
+    // The places a top-level window stood at while it was mapped and at least `visible` in size, in order, each
+    // once; the first is where it appeared. (A window manager may map its frame before giving it a size.)
+    QList<QPoint> PlacesWhileShown(xcb_window_t topLevel, QSize visible)
     {
         QList<QPoint> places;
-        QPoint place;
+        QRect place;
         bool mapped = false;
         for (const Event& e : Events()) {
             if (e.Window != topLevel)
@@ -214,8 +222,9 @@ public:
                 mapped = true;
             if (e.What == Event::Unmapped)
                 mapped = false;
-            if (mapped && (places.isEmpty() || places.last() != place))
-                places << place;
+            if (mapped && place.width() >= visible.width() && place.height() >= visible.height() &&
+                (places.isEmpty() || places.last() != place.topLeft()))
+                places << place.topLeft();
         }
         return places;
     }

@@ -148,18 +148,30 @@ void TestDesktop::centredWithItsFrame()
     // Where the window manager tells the frame only after mapping, the window moves once it is known.
     WaitFor([&] { return FProgram->ClientOrigin() == expected; });
     const QPoint origin = FProgram->ClientOrigin();
+    const QRect workArea = FServer.WorkArea();
+    const QRect centred = QRect(expected, QSize(400, 128)).marginsAdded(frame);
+    const QRect actual = QRect(origin, QSize(400, 128)).marginsAdded(frame);
+    // Where the centred frame would reach over a task bar at the top, a window manager may keep it below.
+    if (origin != expected && !workArea.isNull() && centred.top() < workArea.top() && actual.top() == workArea.top())
+        QSKIP(qPrintable(QStringLiteral("%1 keeps windows off its task bar (work area %2,%3 %4x%5)")
+                             .arg(WindowManager()).arg(workArea.x()).arg(workArea.y())
+                             .arg(workArea.width()).arg(workArea.height())));
     QVERIFY2((origin - expected).manhattanLength() <= 1,
              qPrintable(QStringLiteral("client at %1,%2, centred at %3,%4 (frame %5,%6,%7,%8)")
                             .arg(origin.x()).arg(origin.y()).arg(expected.x()).arg(expected.y())
                             .arg(frame.left()).arg(frame.right()).arg(frame.top()).arg(frame.bottom())));
 
     const xcb_window_t outer = FServer.TopLevel(Window());
-    const QList<QPoint> places = FPlaces->PlacesWhileMapped(outer);
+    const QList<QPoint> places = FPlaces->PlacesWhileShown(outer, QSize(400, 128));
     QString path;
     for (const QPoint& p : places)
         path += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
     QVERIFY2(!places.isEmpty() && places.size() <= 2, qPrintable(QStringLiteral("the frame stood at") + path));
-    QVERIFY2(places.first() != QPoint(0, 0), qPrintable(QStringLiteral("the frame stood at") + path));
+    // Near: no farther than the frame's height and width, the most a place computed without the frame is off.
+    for (const QPoint& p : places)
+        QVERIFY2(qAbs(p.x() - places.last().x()) <= frame.left() + frame.right() &&
+                     qAbs(p.y() - places.last().y()) <= frame.top() + frame.bottom(),
+                 qPrintable(QStringLiteral("the frame stood at") + path));
     const QSize display = QGuiApplication::primaryScreen()->geometry().size();
     SaveScreen(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()));
 }
@@ -206,9 +218,13 @@ void TestDesktop::minimisedAndRestoredFromTheTaskBar()
     const xcb_window_t w = Window();
     const QPoint before = FProgram->ClientOrigin();
     FServer.SendToRoot(w, "WM_CHANGE_STATE", {IconicState});
-    QVERIFY2(WaitFor([&] { return FServer.WmState(w) == IconicState && !FServer.Viewable(w); }),
+    // A compositing window manager (mutter) keeps the minimised window mapped and only leaves it off the screen.
+    QVERIFY2(WaitFor([&] {
+                 return FServer.WmState(w) == IconicState && FServer.HasAtom(w, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN");
+             }),
              "the window manager did not minimise it");
-    QVERIFY(FServer.HasAtom(w, "_NET_WM_STATE", "_NET_WM_STATE_HIDDEN"));
+    QVERIFY2(WaitFor([&] { return !FProgram->Mismatch(FProgram->Picture(), 0).isEmpty(); }),
+             "the chart is still on the screen");
     SaveScreen(QStringLiteral("minimised"));
 
     FServer.SendToRoot(w, "_NET_ACTIVE_WINDOW", {FromTaskBar, XCB_CURRENT_TIME, 0});
