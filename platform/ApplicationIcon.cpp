@@ -18,9 +18,9 @@ QIcon ApplicationIcon()
         LoadImageW(GetModuleHandleW(nullptr), L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
     return icon ? QIcon(QPixmap::fromImage(QImage::fromHICON(icon))) : QIcon();
 #else
-    // None: the desktop shows the icon of the desktop entry that the window's class names (StartupWMClass), and
-    // the dialog-framed window carries none of its own. Loading the theme's icon at start would also cost about
-    // 10 ms and 0.7 MB, for pictures that only a window manager drawing an icon in every frame would show.
+    // None through the toolkit: on X11 the window hands the task bar the icon's pixels built into the program
+    // (X11Window.cpp), which costs nothing at start, where loading the theme's icon through the toolkit cost about
+    // 10 ms and 0.7 MB. On Wayland the desktop shows the icon of the desktop entry the application id names.
     return QIcon();
 #endif
 }

@@ -1,5 +1,5 @@
-// The application's icon for its task-bar entry: the executable's MAINICON on Windows. Elsewhere the desktop
-// finds it through the program's desktop entry, and the program sets none.
+// The application's icon for its task-bar entry, through the toolkit: the executable's MAINICON on Windows.
+// Elsewhere none goes through the toolkit (on X11 the window sets its icon's pixels itself, X11Window.h).
 #pragma once
 
 #include <QIcon>

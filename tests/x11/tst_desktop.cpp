@@ -166,6 +166,11 @@ void TestDesktop::centredWithItsFrame()
     QString path;
     for (const QPoint& p : places)
         path += QStringLiteral(" %1,%2").arg(p.x()).arg(p.y());
+    if (places.isEmpty())
+        for (const auto& e : FPlaces->Events())
+            if (e.Window == outer)
+                path += QStringLiteral(" [%1 %2,%3 %4x%5]").arg(int(e.What)).arg(e.Place.x()).arg(e.Place.y())
+                            .arg(e.Place.width()).arg(e.Place.height());
     QVERIFY2(!places.isEmpty() && places.size() <= 2, qPrintable(QStringLiteral("the frame stood at") + path));
     // Near: no farther than the frame's height and width, the most a place computed without the frame is off.
     for (const QPoint& p : places)
@@ -176,16 +181,13 @@ void TestDesktop::centredWithItsFrame()
     SaveScreen(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()));
 }
 
-// A fixed-size window with a title, its menu and a close box, which may be minimised: the functions it asks the
-// window manager for, and those the window manager then allows.
+// A fixed-size window that may be closed, moved and minimised: what the window manager allows of it, from what the
+// window asks (the realwindow suite checks the asking).
 void TestDesktop::whatItOffersTheWindowManager()
 {
-    const QStringList motif = Property(FProgram->Window(), QStringLiteral("_MOTIF_WM_HINTS")).split(QStringLiteral(", "));
-    QCOMPARE(motif.size(), 5);
-    enum : uint { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
-    QCOMPARE(motif[1].toUInt(nullptr, 16) & 0x3e, uint(FuncMove | FuncMinimize | FuncClose));
-
     const xcb_window_t w = Window();
+    // fluxbox writes the list more than once while it takes the window in.
+    WaitFor([&] { return FServer.HasAtom(w, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE"); });
     QVERIFY(FServer.HasAtom(w, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_CLOSE"));
     QVERIFY(FServer.HasAtom(w, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_MOVE"));
     QVERIFY(!FServer.HasAtom(w, "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_ACTION_RESIZE"));
