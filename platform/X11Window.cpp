@@ -3,6 +3,7 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QPointer>
 #include <QTimer>
@@ -97,6 +98,59 @@ private:
     std::function<QPoint(QMargins)> FPlace;
     bool FDone = false;
 };
+// Keeps the window's place when one window manager gives way to another. The one leaving puts the window back on
+// the root window, where some (mutter) put the client area at the frame's corner; once the new one has framed it
+// and said where it stands (a synthetic ConfigureNotify, within a second), the window goes back where it stood.
+class TPlaceKeeper : public QAbstractNativeEventFilter {
+public:
+    TPlaceKeeper(QWidget* window, xcb_connection_t* connection)
+        : FWindow(window), FId(static_cast<xcb_window_t>(window->winId())),
+          FRoot(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+    {
+        QObject::connect(window, &QObject::destroyed, qApp, [this] {
+            QCoreApplication::instance()->removeNativeEventFilter(this);
+            delete this;
+        });
+    }
+
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
+    {
+        if (type != "xcb_generic_event_t" || !FWindow || !FWindow->isVisible())
+            return false;
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        const uint8_t kind = event->response_type & 0x7f;
+        if (kind == XCB_REPARENT_NOTIFY) {
+            const auto* reparent = reinterpret_cast<const xcb_reparent_notify_event_t*>(event);
+            if (reparent->window != FId)
+                return false;
+            if (reparent->parent == FRoot) {
+                // Seen before the toolkit takes the event in: its geometry is still where the window stood.
+                FPlace = FWindow->geometry().topLeft();
+                FUnframed = true;
+            } else if (FUnframed) {
+                FUnframed = false;
+                FReframed.start();
+            }
+        } else if (kind == XCB_CONFIGURE_NOTIFY && FReframed.isValid() && !FReframed.hasExpired(1000)) {
+            if (reinterpret_cast<const xcb_configure_notify_event_t*>(event)->window != FId)
+                return false;
+            // After the toolkit has taken in where the window now stands.
+            QTimer::singleShot(0, FWindow, [window = FWindow, place = FPlace] {
+                if (window && window->geometry().topLeft() != place)
+                    window->setGeometry(QRect(place, window->size()));
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> FWindow;
+    xcb_window_t FId;
+    xcb_window_t FRoot;
+    QPoint FPlace;
+    bool FUnframed = false;
+    QElapsedTimer FReframed;
+};
 } // namespace
 
 void PrepareX11Window(QWidget* window)
@@ -112,6 +166,7 @@ void PrepareX11Window(QWidget* window)
     // The icon's pixels are built into the program: a few kilobytes handed to the server, nothing decoded.
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_ICON"), XCB_ATOM_CARDINAL,
                         32, static_cast<uint32_t>(std::size(IconPixels)), IconPixels);
+    QCoreApplication::instance()->installNativeEventFilter(new TPlaceKeeper(window, connection));
 }
 
 void PlaceOnceFramed(QWidget* window, std::function<QPoint(QMargins)> place)

@@ -12,7 +12,8 @@ class QWidget;
 #if defined(HENCHOU_HAVE_XCB)
 // Before the first show, once the native window exists: the functions the window offers the window manager
 // (close, move and minimise; neither resize nor maximise), its decorations (a title and a border, no menu button,
-// which would carry an icon), and the program's icon for the task bar.
+// which would carry an icon), and the program's icon for the task bar. From then on the window keeps its place
+// when a new window manager takes over from the running one.
 void PrepareX11Window(QWidget* window);
 
 // After the first show, where the frame was not known before mapping: when the window manager tells the frame,

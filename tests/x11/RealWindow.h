@@ -170,8 +170,9 @@ public:
     void Click(QPoint inClient) const
     {
         const QPoint at = ClientOrigin() + inClient;
-        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                 QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+                 QStringLiteral("0.05"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                 QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     }
 
     Focus FocusOn(const QImage& picture) const

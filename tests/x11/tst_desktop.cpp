@@ -118,6 +118,11 @@ void TestDesktop::init()
     // On a screen narrower than the window the chart cannot be read off the screen: there only its place counts.
     const bool wholeOnScreen = QGuiApplication::primaryScreen()->geometry().width() >= 420;
     QVERIFY(wholeOnScreen ? FProgram->Start() : FProgram->StartWindow());
+    // The window manager has given it the focus when it says so.
+    QVERIFY(WaitFor([&] {
+        const auto active = FServer.Values(FServer.Root(), "_NET_ACTIVE_WINDOW");
+        return !active.empty() && active[0] == Window();
+    }));
 }
 
 void TestDesktop::cleanup()
@@ -172,10 +177,11 @@ void TestDesktop::centredWithItsFrame()
                 path += QStringLiteral(" [%1 %2,%3 %4x%5]").arg(int(e.What)).arg(e.Place.x()).arg(e.Place.y())
                             .arg(e.Place.width()).arg(e.Place.height());
     QVERIFY2(!places.isEmpty() && places.size() <= 2, qPrintable(QStringLiteral("the frame stood at") + path));
-    // Near: no farther than the frame's height and width, the most a place computed without the frame is off.
+    // Near: no farther than the frame's height and width, the most a place computed without the frame is off (and
+    // a pixel more each way for a frame window with borders it does not count in its extents, as mutter's has).
     for (const QPoint& p : places)
-        QVERIFY2(qAbs(p.x() - places.last().x()) <= frame.left() + frame.right() &&
-                     qAbs(p.y() - places.last().y()) <= frame.top() + frame.bottom(),
+        QVERIFY2(qAbs(p.x() - places.last().x()) <= frame.left() + frame.right() + 1 &&
+                     qAbs(p.y() - places.last().y()) <= frame.top() + frame.bottom() + 1,
                  qPrintable(QStringLiteral("the frame stood at") + path));
     const QSize display = QGuiApplication::primaryScreen()->geometry().size();
     SaveScreen(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()));
@@ -330,7 +336,10 @@ void TestDesktop::waysOut()
 {
     QFETCH(QString, how);
     FProgram->Click(ShiftButton);
-    QVERIFY(FProgram->WaitForTransposition(1, Focus::Shift));
+    if (!FProgram->WaitForTransposition(1, Focus::Shift)) {
+        SaveScreen(QStringLiteral("not-pressed"));
+        QFAIL("the click on 変調 did not press it");
+    }
     if (how == QLatin1String("exit button")) {
         FProgram->Click(ExitButton);
     } else if (how == QLatin1String("tab enter")) {
