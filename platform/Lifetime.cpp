@@ -1,6 +1,8 @@
 // Starting the toolkit without aborting, and ending the program cleanly on signals and at log-off.
 #include "Lifetime.h"
 
+#include "PlatformChoice.h"
+
 #include <QApplication>
 #include <QByteArray>
 #include <QSessionManager>
@@ -52,6 +54,7 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
 {
     if (type == QtFatalMsg) {
         // The toolkit gives up only when no platform could start. What it said before says the same at length.
+        TPlatformChoice::Failed();
         const std::string line = std::string(ProgramName) + ": no display could be opened: " + WhichDisplay() + "\n";
         std::fputs(line.c_str(), stderr);
         std::fflush(stderr);
@@ -67,9 +70,11 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv)
 {
     const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
     ProgramName = executable.substr(executable.find_last_of('/') + 1);
+    TPlatformChoice platform;
     const QtMessageHandler previous = qInstallMessageHandler(WhileStarting);
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(previous);
+    platform.Started();
 #if defined(Q_OS_UNIX)
     // The toolkit's text is UTF-8 throughout, but the window's title also reaches the X server through the C
     // library's character set (WM_NAME). Started with no locale or a non-UTF-8 one ("C"), the Japanese title would
@@ -85,6 +90,8 @@ std::unique_ptr<QApplication> StartToolkit(int& argc, char** argv)
     for (const THeldMessage& message : held) {
         if (!previous)
             break;
+        if (platform.OnlyAboutATriedPlatform(message.Category))
+            continue;
         const QMessageLogContext context(nullptr, 0, nullptr, message.Category.constData());
         previous(message.Type, context, message.Text);
     }
