@@ -49,11 +49,13 @@ enum : uint32_t { FunctionMove = 4, FunctionMinimize = 8, FunctionClose = 32 };
 enum : uint32_t { DecorationBorder = 2, DecorationTitle = 8 };
 
 // Waits for the window manager's _NET_FRAME_EXTENTS on one window, once.
-class TFrameWatch : public QAbstractNativeEventFilter {
+// A child of the window: it goes with it, and (as every native event filter does) takes itself off the
+// application's list as it goes.
+class TFrameWatch : public QObject, public QAbstractNativeEventFilter {
 public:
     TFrameWatch(QWidget* window, xcb_connection_t* connection, std::function<QPoint(QMargins)> place)
-        : FWindow(window), FId(static_cast<xcb_window_t>(window->winId())), FConnection(connection),
-          FExtents(Atom(connection, "_NET_FRAME_EXTENTS")), FPlace(std::move(place))
+        : QObject(window), FWindow(window), FId(static_cast<xcb_window_t>(window->winId())),
+          FConnection(connection), FExtents(Atom(connection, "_NET_FRAME_EXTENTS")), FPlace(std::move(place))
     {
     }
 
@@ -76,16 +78,16 @@ public:
         const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
         FDone = true;
         // After the toolkit has taken the event in; the watch then goes.
-        QTimer::singleShot(0, qApp, [this, left = v[0], right = v[1], top = v[2], bottom = v[3]] {
-            if (FWindow) {
+        QTimer::singleShot(0, this, [this, left = v[0], right = v[1], top = v[2], bottom = v[3]] {
+            // A window being freed is hidden first; its form may be gone already.
+            if (FWindow && FWindow->isVisible()) {
                 // The window manager speaks in device pixels; the window is placed in device-independent ones.
                 const qreal ratio = FWindow->devicePixelRatioF();
                 const QMargins frame(qRound(left / ratio), qRound(top / ratio), qRound(right / ratio),
                                      qRound(bottom / ratio));
                 FWindow->setGeometry(QRect(FPlace(frame), FWindow->size()));
             }
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-            delete this;
+            deleteLater();
         });
         return false;
     }
@@ -101,16 +103,12 @@ private:
 // Keeps the window's place when one window manager gives way to another. The one leaving puts the window back on
 // the root window, where some (mutter) put the client area at the frame's corner; once the new one has framed it
 // and said where it stands (a synthetic ConfigureNotify, within a second), the window goes back where it stood.
-class TPlaceKeeper : public QAbstractNativeEventFilter {
+class TPlaceKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     TPlaceKeeper(QWidget* window, xcb_connection_t* connection)
-        : FWindow(window), FId(static_cast<xcb_window_t>(window->winId())),
+        : QObject(window), FWindow(window), FId(static_cast<xcb_window_t>(window->winId())),
           FRoot(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
     {
-        QObject::connect(window, &QObject::destroyed, qApp, [this] {
-            QCoreApplication::instance()->removeNativeEventFilter(this);
-            delete this;
-        });
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
