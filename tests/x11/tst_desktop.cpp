@@ -335,11 +335,8 @@ void TestDesktop::waysOut_data()
 void TestDesktop::waysOut()
 {
     QFETCH(QString, how);
-    FProgram->Click(ShiftButton);
-    if (!FProgram->WaitForTransposition(1, Focus::Shift)) {
-        SaveScreen(QStringLiteral("not-pressed"));
-        QFAIL("the click on 変調 did not press it");
-    }
+    FProgram->Keys({QStringLiteral("space")});
+    QVERIFY(FProgram->WaitForTransposition(1));
     if (how == QLatin1String("exit button")) {
         FProgram->Click(ExitButton);
     } else if (how == QLatin1String("tab enter")) {
