@@ -8,6 +8,7 @@
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"
+#include "WaylandWindow.h"
 #include "X11Window.h"
 
 #include <QApplication>
@@ -140,6 +141,7 @@ public:
         }
         if (!centred) {
             FWindow->show();
+            PrepareWaylandWindow(FWindow);
             return;
         }
         // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
@@ -152,6 +154,7 @@ public:
         };
         FWindow->setGeometry(QRect(place(frame), FWindow->size()));
         FWindow->show();
+        PrepareWaylandWindow(FWindow);
         if (frame.isNull())
             PlaceOnceFramed(FWindow, place);
     }

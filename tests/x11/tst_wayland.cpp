@@ -143,11 +143,11 @@ void TestWayland::onWaylandItself()
     const QList<int> geometry = Numbers(Request(run.Errors, QStringLiteral("set_window_geometry")));
     QCOMPARE(geometry.size(), 4);
     QVERIFY2(geometry[2] > 400 && geometry[3] > 128, "the toolkit draws no frame");
+    // The last word on its size (the toolkit alone would leave its frame out), said before the first frame.
     const QString framed = QStringLiteral("%1, %2").arg(geometry[2]).arg(geometry[3]);
-    QEXPECT_FAIL("", "Qt 6.4 leaves the frame it draws out of the smallest and largest size it asks for", Continue);
     QCOMPARE(Request(run.Errors, QStringLiteral("set_min_size")), framed);
-    QEXPECT_FAIL("", "Qt 6.4 leaves the frame it draws out of the smallest and largest size it asks for", Continue);
     QCOMPARE(Request(run.Errors, QStringLiteral("set_max_size")), framed);
+    QVERIFY(run.Errors.lastIndexOf(QStringLiteral(".set_min_size(")) < run.Errors.indexOf(QStringLiteral(".attach(")));
     QVERIFY(run.EndedWell);
 }
 
