@@ -151,10 +151,12 @@ public:
     }
 
     // The client area as the screen shows it.
-    QImage Picture() const
+    QImage Picture(QSize size = QSize(400, 128)) const
     {
         const QPoint origin = ClientOrigin();
-        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 400, 128).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
+            .toImage();
     }
 
     // The window with its frame.

@@ -288,9 +288,7 @@ void TestDesktop::largerWhenTheWindowManagerSaysSo()
         QTest::qWait(100);
         return same && FServer.Size(w) == size;
     }));
-    const QPoint origin = FProgram->ClientOrigin();
-    const QImage picture =
-        QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), size.width(), size.height()).toImage();
+    const QImage picture = FProgram->Picture(size);
     picture.save(PicturePath(WindowManager() + QStringLiteral("-larger-") + how));
 
     // The rows across the width, each caption centred in its row: the chart read with the rows moved by half the
@@ -305,9 +303,7 @@ void TestDesktop::largerWhenTheWindowManagerSaysSo()
     QVERIFY2(picture.pixel(399, 127) == face, "the bar ends at the designed size");
     FProgram->Click(ShiftButton);
     QVERIFY2(WaitFor([&] {
-                 const QImage now = QGuiApplication::primaryScreen()
-                                        ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
-                                        .toImage();
+                 const QImage now = FProgram->Picture(size);
                  return Transposed(now, FixedSharps + shift, MovingSharps + shift, 1, 1).isEmpty();
              }),
              "変調 is not where the design puts it");
@@ -371,7 +367,8 @@ void TestDesktop::windowManagerReplaced()
 {
     const QPoint before = FProgram->ClientOrigin();
     const QString replace = qEnvironmentVariable("WINDOW_MANAGER_REPLACE");
-    QVERIFY(!replace.isEmpty());
+    if (replace.isEmpty())
+        QSKIP(qPrintable(WindowManager() + QStringLiteral(" is the compositor: it cannot be replaced under its clients")));
     QProcess restart;
     restart.setProcessChannelMode(QProcess::ForwardedChannels);
     restart.startCommand(replace);
