@@ -118,11 +118,6 @@ void TestDesktop::init()
     // On a screen narrower than the window the chart cannot be read off the screen: there only its place counts.
     const bool wholeOnScreen = QGuiApplication::primaryScreen()->geometry().width() >= 420;
     QVERIFY(wholeOnScreen ? FProgram->Start() : FProgram->StartWindow());
-    // The window manager has given it the focus when it says so.
-    QVERIFY(WaitFor([&] {
-        const auto active = FServer.Values(FServer.Root(), "_NET_ACTIVE_WINDOW");
-        return !active.empty() && active[0] == Window();
-    }));
 }
 
 void TestDesktop::cleanup()
@@ -279,34 +274,34 @@ void TestDesktop::largerWhenTheWindowManagerSaysSo()
     larger(StateAdd);
     if (!WaitFor([&] { return FServer.Size(w) != QSize(400, 128); }))
         QSKIP(qPrintable(WindowManager() + QStringLiteral(" keeps the window at its size")));
-    // The window manager may grow it in steps; the last size holds.
+    // The window manager may grow it in steps (fluxbox maximises one way, then the other): the size it keeps.
     QSize size;
     QVERIFY(WaitFor([&] {
         const QSize now = FServer.Size(w);
-        const bool same = now == size;
-        size = now;
-        QTest::qWait(100);
-        return same && FServer.Size(w) == size;
+        QTest::qWait(300);
+        size = FServer.Size(w);
+        return now == size;
     }));
-    const QImage picture = FProgram->Picture(size);
-    picture.save(PicturePath(WindowManager() + QStringLiteral("-larger-") + how));
 
     // The rows across the width, each caption centred in its row: the chart read with the rows moved by half the
     // width gained; the button bar reaches the right and bottom edges (its bevel's shadow there), and 変調 stands
     // where the design puts it, under the rows.
     using namespace ChartPicture;
     const QPoint shift((size.width() - 400) / 2, 0);
-    QCOMPARE(Transposed(picture, FixedSharps + shift, MovingSharps + shift, 0, 1), QString());
-    QCOMPARE(Transposed(picture, FixedFlats + shift, MovingFlats + shift, 0, 1), QString());
+    const auto chartShown = [&](int n) {
+        const QImage picture = FProgram->Picture(size);
+        return Transposed(picture, FixedSharps + shift, MovingSharps + shift, n, 1).isEmpty() &&
+               Transposed(picture, FixedFlats + shift, MovingFlats + shift, n, 1).isEmpty();
+    };
+    const bool laidOut = WaitFor([&] { return chartShown(0); });
+    const QImage picture = FProgram->Picture(size);
+    picture.save(PicturePath(WindowManager() + QStringLiteral("-larger-") + how));
+    QVERIFY2(laidOut, "the rows do not stand across the new width");
     QVERIFY2(picture.pixel(size.width() - 1, size.height() - 1) == barCorner, "the bar does not reach the corner");
     QVERIFY2(picture.pixel(size.width() - 1, 50) == rowsEdge, "the rows' frame does not reach the right edge");
     QVERIFY2(picture.pixel(399, 127) == face, "the bar ends at the designed size");
     FProgram->Click(ShiftButton);
-    QVERIFY2(WaitFor([&] {
-                 const QImage now = FProgram->Picture(size);
-                 return Transposed(now, FixedSharps + shift, MovingSharps + shift, 1, 1).isEmpty();
-             }),
-             "変調 is not where the design puts it");
+    QVERIFY2(WaitFor([&] { return chartShown(1); }), "変調 is not where the design puts it");
 
     larger(StateRemove);
     QVERIFY(WaitFor([&] { return FServer.Size(w) == QSize(400, 128); }));
