@@ -102,8 +102,12 @@ public:
         const QString pid = QString::number(FProcess.processId());
         QDeadlineTimer deadline(10000);
         while (FWindow.isEmpty() && !deadline.hasExpired()) {
-            FWindow = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                               QStringLiteral("--name"), QStringLiteral("^変調確認表$")});
+            const QStringList found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--pid"), pid, QStringLiteral("--name"),
+                                               QStringLiteral("^変調確認表$")})
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            // xdotool may list the same window twice (under fluxbox, which it walks to twice).
+            FWindow = found.isEmpty() ? QString() : found.first();
             if (FWindow.isEmpty())
                 QTest::qWait(10);
         }
