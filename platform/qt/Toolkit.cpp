@@ -134,14 +134,18 @@ public:
     }
     void Show(bool centred) override
     {
-        if (!FPrepared) {
+        // What the desktop is told of the window beyond the toolkit's own hints, once: before the first mapping
+        // on X11, right after it (before the first frame) on Wayland.
+        const bool first = !FPrepared;
+        if (first) {
             FWindow->winId();
             PrepareX11Window(FWindow);
             FPrepared = true;
         }
         if (!centred) {
             FWindow->show();
-            PrepareWaylandWindow(FWindow);
+            if (first)
+                PrepareWaylandWindow(FWindow);
             return;
         }
         // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
@@ -154,7 +158,8 @@ public:
         };
         FWindow->setGeometry(QRect(place(frame), FWindow->size()));
         FWindow->show();
-        PrepareWaylandWindow(FWindow);
+        if (first)
+            PrepareWaylandWindow(FWindow);
         if (frame.isNull())
             PlaceOnceFramed(FWindow, place);
     }
