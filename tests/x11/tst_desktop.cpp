@@ -6,9 +6,6 @@
 #include "RealWindow.h"
 #include "XServer.h"
 
-#include <QDir>
-#include <QElapsedTimer>
-
 using namespace RealWindow;
 
 namespace {
@@ -75,8 +72,6 @@ enum : uint32_t { FromTaskBar = 2 };
 enum : uint32_t { IconicState = 3, NormalState = 1 };
 enum : uint32_t { StateRemove = 0, StateAdd = 1 };
 } // namespace
-
-Q_DECLARE_METATYPE(QList<QPoint>)
 
 class TestDesktop : public QObject {
     Q_OBJECT
