@@ -2,6 +2,7 @@
 #include "Lifetime.h"
 
 #include "DesktopAppearance.h"
+#include "PlatformChoice.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(Q_OS_LINUX)
 #include <clocale>
@@ -49,6 +51,15 @@ std::string WhichDisplay()
 }
 
 QtMessageHandler MessagesAfterStart = nullptr;
+const TPlatformChoice* Choice = nullptr;
+
+// A message that may be only about a platform tried in vain, kept until the start tells.
+struct TKeptMessage {
+    QtMsgType Type;
+    QByteArray Category;
+    QString Text;
+};
+std::vector<TKeptMessage> Kept;
 
 void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
@@ -68,6 +79,10 @@ void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QStr
 #endif
         // Nothing more may run: the toolkit is half built, and its fatal path would abort.
         std::_Exit(1);
+    }
+    if (Choice && Choice->MayBeAboutATriedPlatform(QByteArray(context.category))) {
+        Kept.push_back({type, QByteArray(context.category), text});
+        return;
     }
     // Written to the standard error, which is held until the start has succeeded.
     if (MessagesAfterStart)
@@ -179,9 +194,20 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
     TakeAppearanceWithoutGtk();
     const THeldStandardError held;
 #endif
+    TPlatformChoice platform;
+    Choice = &platform;
     MessagesAfterStart = qInstallMessageHandler(WhileStarting);
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     qInstallMessageHandler(MessagesAfterStart);
+    Choice = nullptr;
+    // What the X server's platform said is shown where it started; where Wayland took over, it was only about
+    // the X server that was not there.
+    if (platform.TriedPlatformStarted() && MessagesAfterStart)
+        for (const TKeptMessage& message : Kept)
+            MessagesAfterStart(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()),
+                               message.Text);
+    Kept.clear();
+    platform.Started();
 #if defined(Q_OS_LINUX)
     ApplyDesktopAppearance(*toolkit);
 #endif

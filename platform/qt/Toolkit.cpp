@@ -8,6 +8,8 @@
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"
+#include "WaylandWindow.h"
+#include "X11Window.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -132,15 +134,34 @@ public:
     }
     void Show(bool centred) override
     {
-        if (centred) {
-            // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
-            // appears in its place at once instead of jumping there.
+        // What the desktop is told of the window beyond the toolkit's own hints, once: before the first mapping
+        // on X11, right after it (before the first frame) on Wayland.
+        const bool first = !FPrepared;
+        if (first) {
             FWindow->winId();
-            const QMargins frame = FrameMarginsBeforeShow(FWindow);
-            const TPoint at = FForm.CentredClientOrigin({frame.left(), frame.top(), frame.right(), frame.bottom()});
-            FWindow->setGeometry(QRect(QPoint(at.X, at.Y), FWindow->size()));
+            PrepareX11Window(FWindow);
+            FPrepared = true;
         }
+        if (!centred) {
+            FWindow->show();
+            if (first)
+                PrepareWaylandWindow(FWindow);
+            return;
+        }
+        // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
+        // appears in its place at once instead of jumping there; where the window manager tells the frame only
+        // once the window is mapped, it moves there once then.
+        const QMargins frame = FrameMarginsBeforeShow(FWindow);
+        const auto place = [&form = FForm](QMargins frame) {
+            const TPoint at = form.CentredClientOrigin({frame.left(), frame.top(), frame.right(), frame.bottom()});
+            return QPoint(at.X, at.Y);
+        };
+        FWindow->setGeometry(QRect(place(frame), FWindow->size()));
         FWindow->show();
+        if (first)
+            PrepareWaylandWindow(FWindow);
+        if (frame.isNull())
+            PlaceOnceFramed(FWindow, place);
     }
     void Hide() override { FWindow->hide(); }
 
@@ -148,6 +169,7 @@ private:
     TForm& FForm;
     FormWindow* FWindow;
     std::unique_ptr<TFontWarmUp> FFontWarmUp;
+    bool FPrepared = false;
 };
 
 class TQtPanelPeer final : public TPanelPeer, public TQtPeer {

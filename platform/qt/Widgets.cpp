@@ -36,9 +36,12 @@ void FormWindow::closeEvent(QCloseEvent* event)
     FForm.Close();
 }
 
-void FormWindow::resizeEvent(QResizeEvent* event)
+void FormWindow::resizeEvent(QResizeEvent*)
 {
-    FForm.Resized({event->size().width(), event->size().height()});
+    // The widget's size, not the event's: where a window manager resizes in two steps (fluxbox's maximise), the
+    // toolkit may deliver the first step's event once the widget already has the second step's size, and sends
+    // none after it.
+    FForm.Resized({width(), height()});
 }
 
 // --- panels ---

@@ -84,6 +84,14 @@ public:
     bool Start(const QStringList& arguments = {},
                const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        return StartWindow(arguments, environment) && WaitForStartPicture();
+    }
+
+    // Starts it and waits only until its window is mapped and framed: on a screen smaller than the window, where
+    // the chart cannot be read off the screen.
+    bool StartWindow(const QStringList& arguments = {},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
         FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
         FProcess.setArguments(arguments);
         FProcess.setProcessEnvironment(environment);
@@ -94,13 +102,23 @@ public:
         const QString pid = QString::number(FProcess.processId());
         QDeadlineTimer deadline(10000);
         while (FWindow.isEmpty() && !deadline.hasExpired()) {
-            FWindow = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
-                               QStringLiteral("--name"), QStringLiteral("^変調確認表$")});
+            const QStringList found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                               QStringLiteral("--pid"), pid, QStringLiteral("--name"),
+                                               QStringLiteral("^変調確認表$")})
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            // xdotool may list the same window twice (under fluxbox, which it walks to twice).
+            FWindow = found.isEmpty() ? QString() : found.first();
             if (FWindow.isEmpty())
                 QTest::qWait(10);
         }
-        if (FWindow.isEmpty())
-            return false;
+        while (!FWindow.isEmpty() && Frame().isNull() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !FWindow.isEmpty() && !Frame().isNull();
+    }
+
+    bool WaitForStartPicture()
+    {
+        QDeadlineTimer deadline(10000);
         // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not. It is taken once the
         // window is active, when the focused button is drawn in the highlight colour; before that both looks are
         // the inactive window's, and would change under the test.
@@ -137,10 +155,12 @@ public:
     }
 
     // The client area as the screen shows it.
-    QImage Picture() const
+    QImage Picture(QSize size = QSize(400, 128)) const
     {
         const QPoint origin = ClientOrigin();
-        return QGuiApplication::primaryScreen()->grabWindow(0, origin.x(), origin.y(), 400, 128).toImage();
+        return QGuiApplication::primaryScreen()
+            ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
+            .toImage();
     }
 
     // The window with its frame.
@@ -156,8 +176,9 @@ public:
     void Click(QPoint inClient) const
     {
         const QPoint at = ClientOrigin() + inClient;
-        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                 QStringLiteral("1"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
+        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+                 QStringLiteral("0.05"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
+                 QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     }
 
     Focus FocusOn(const QImage& picture) const
@@ -206,7 +227,8 @@ public:
     // Waits until the program has ended by itself; true if it ended normally with status 0.
     bool WaitForExit()
     {
-        if (!FProcess.waitForFinished(10000))
+        // It may have ended already, noticed while the test waited with the event loop running.
+        if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(10000))
             return false;
         return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
     }

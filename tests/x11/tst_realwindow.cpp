@@ -66,15 +66,18 @@ void TestRealWindow::windowManagerHints()
     QVERIFY2(hints.contains(QStringLiteral("maximum size: 400 by 128")), qPrintable(hints));
     const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), w});
     QVERIFY2(info.contains(QStringLiteral("Width: 400")) && info.contains(QStringLiteral("Height: 128")), qPrintable(info));
-    // What the window asks of its frame: a title with its menu and a close box, neither a minimise nor a maximise box.
+    // What the window asks of the window manager: to be closed, moved and minimised (from the task bar), never
+    // resized or maximised; a title and a border, without a menu button (which would show an icon in the dialog
+    // frame) and without minimise or maximise boxes.
     const QStringList motif = Property(w, QStringLiteral("_MOTIF_WM_HINTS")).split(QStringLiteral(", "));
     QCOMPARE(motif.size(), 5); // flags, functions, decorations, input mode, status
     const uint functions = motif[1].toUInt(nullptr, 16);
     const uint decorations = motif[2].toUInt(nullptr, 16);
-    enum : uint { FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
-    enum : uint { DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
-    QCOMPARE(functions & (FuncMinimize | FuncMaximize | FuncClose), uint(FuncClose));
-    QCOMPARE(decorations & (DecorTitle | DecorMenu | DecorMinimize | DecorMaximize), uint(DecorTitle | DecorMenu));
+    enum : uint { FuncResize = 2, FuncMove = 4, FuncMinimize = 8, FuncMaximize = 16, FuncClose = 32 };
+    enum : uint { DecorResizeH = 4, DecorTitle = 8, DecorMenu = 16, DecorMinimize = 32, DecorMaximize = 64 };
+    QCOMPARE(functions & (FuncResize | FuncMove | FuncMinimize | FuncMaximize | FuncClose),
+             uint(FuncMove | FuncMinimize | FuncClose));
+    QCOMPARE(decorations & (DecorResizeH | DecorTitle | DecorMenu | DecorMinimize | DecorMaximize), uint(DecorTitle));
 }
 
 // The outer window, frame included, stands in the middle of the whole screen.

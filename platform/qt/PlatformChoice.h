@@ -1,0 +1,28 @@
+// Which display the toolkit opens where the user chose none.
+#pragma once
+
+#include <QByteArray>
+
+// For the toolkit's start, from construction to Started(): where the user has not chosen a platform
+// (QT_QPA_PLATFORM unset), on Linux, the X server where one answers, else Wayland. A Wayland desktop with
+// XWayland (GNOME's and KDE's default sessions) then runs the window through its X server, where the window
+// manager places and frames it as designed. The choice is not left in the environment for programs started
+// later.
+class TPlatformChoice {
+public:
+    TPlatformChoice();
+    ~TPlatformChoice() { Started(); }
+    TPlatformChoice(const TPlatformChoice&) = delete;
+    TPlatformChoice& operator=(const TPlatformChoice&) = delete;
+
+    void Started();
+
+    // Whether a toolkit message of this category, said while starting, may be only about the X server tried in
+    // vain before Wayland: such messages wait until the start tells (Said).
+    bool MayBeAboutATriedPlatform(const QByteArray& category) const;
+    // Once started: whether those messages are to be shown, that is whether the X server was not tried in vain.
+    bool TriedPlatformStarted() const;
+
+private:
+    bool FChosen = false;
+};
