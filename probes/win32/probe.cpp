@@ -274,11 +274,11 @@ std::wstring Transposition(const std::wstring& row)
 }
 class RowAccessible : public IAccessible {
 public:
-    RowAccessible(Panel* panel, IAccessible* standard) : FPanel(panel), FStandard(standard) {}
+    RowAccessible(HWND window, Panel* panel, IAccessible* standard) : FPanel(panel), FStandard(standard), FWindow(window) {}
     virtual ~RowAccessible() { FStandard->Release(); }
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
     {
-        if (id == IID_IUnknown || id == IID_IDispatch || id == IID_IAccessible) {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
             *out = static_cast<IAccessible*>(this);
             AddRef();
             return S_OK;
@@ -299,18 +299,31 @@ public:
     HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override { return FStandard->get_accParent(out); }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override { return FStandard->get_accChildCount(n); }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override { return FStandard->get_accChild(child, out); }
+    // The child windows, top to bottom as they stand; each is its own accessible object.
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* n) override
+    {
+        *n = long(Children().size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        *out = nullptr;
+        const std::vector<HWND> children = Children();
+        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > long(children.size()))
+            return E_INVALIDARG;
+        return AccessibleObjectFromWindow(children[std::size_t(child.lVal - 1)], OBJID_CLIENT, __uuidof(IDispatch),
+                                          reinterpret_cast<void**>(out));
+    }
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !FPanel)
             return FStandard->get_accName(child, out);
         *out = SysAllocString(FPanel->Accessible);
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !FPanel)
             return FStandard->get_accValue(child, out);
         if (FPanel->Parent != 0) {
             *out = nullptr;
@@ -321,14 +334,14 @@ public:
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !FPanel->Moving)
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !FPanel || !FPanel->Moving)
             return FStandard->get_accDescription(child, out);
         *out = SysAllocString(Transposition(FPanel->Text).c_str());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
     {
-        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF)
+        if (child.vt != VT_I4 || child.lVal != CHILDID_SELF || !FPanel)
             return FStandard->get_accRole(child, out);
         out->vt = VT_I4;
         out->lVal = FPanel->Parent == 0 ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GROUPING;
@@ -337,7 +350,7 @@ public:
     HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
     {
         const HRESULT hr = FStandard->get_accState(child, out);
-        if (SUCCEEDED(hr) && out->vt == VT_I4 && child.vt == VT_I4 && child.lVal == CHILDID_SELF)
+        if (SUCCEEDED(hr) && FPanel && out->vt == VT_I4 && child.vt == VT_I4 && child.lVal == CHILDID_SELF)
             out->lVal = (out->lVal & ~STATE_SYSTEM_FOCUSABLE) | STATE_SYSTEM_READONLY;
         return hr;
     }
@@ -356,8 +369,22 @@ public:
     HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
 
 private:
+    std::vector<HWND> Children() const
+    {
+        std::vector<HWND> children;
+        for (HWND c = GetWindow(FWindow, GW_CHILD); c; c = GetWindow(c, GW_HWNDNEXT))
+            children.push_back(c);
+        std::stable_sort(children.begin(), children.end(), [](HWND a, HWND b) {
+            RECT ra, rb;
+            GetWindowRect(a, &ra);
+            GetWindowRect(b, &rb);
+            return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+        });
+        return children;
+    }
     Panel* FPanel;
     IAccessible* FStandard;
+    HWND FWindow;
     ULONG FCount = 1;
 };
 
@@ -393,6 +420,7 @@ std::wstring Shift(const std::wstring& row)
 }
 void Press(int id)
 {
+    Note("press %d", id);
     try {
         if (id == IdShift) {
             SetCaption(Panels[2], Shift(Panels[2].Text));
@@ -413,6 +441,7 @@ void Press(int id)
 // --- the focused button is drawn as the default push button ---
 void MarkDefault(HWND focused)
 {
+    Note("focus on %d", int(GetDlgCtrlID(focused)));
     for (Button& b : Buttons)
         SendMessageW(b.Window, BM_SETSTYLE, b.Window == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
 }
@@ -451,6 +480,17 @@ bool Keyboard(const MSG& msg)
     }
 }
 
+LRESULT AccessibleObject(HWND hwnd, WPARAM wParam, Panel* p)
+{
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, __uuidof(IAccessible), reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* object = new RowAccessible(hwnd, p, standard);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), wParam, object);
+    object->Release();
+    return result;
+}
+
 LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
@@ -475,15 +515,8 @@ LRESULT CALLBACK PanelProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam
         break;
     case WM_GETOBJECT:
         if (LONG(lParam) == OBJID_CLIENT)
-            if (Panel* p = PanelOf(hwnd)) {
-                IAccessible* standard = nullptr;
-                if (FAILED(CreateStdAccessibleObject(hwnd, OBJID_CLIENT, IID_IAccessible, reinterpret_cast<void**>(&standard))))
-                    break;
-                auto* row = new RowAccessible(p, standard);
-                const LRESULT result = LresultFromObject(IID_IAccessible, wParam, row);
-                row->Release();
-                return result;
-            }
+            if (Panel* p = PanelOf(hwnd))
+                return AccessibleObject(hwnd, wParam, p);
         break;
     case WM_COMMAND:
         // The buttons' notifications reach their parent panel: the form's business.
@@ -531,6 +564,10 @@ LRESULT CALLBACK FormProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
             SetFocus(to);
         }
         return 0;
+    case WM_GETOBJECT:
+        if (LONG(lParam) == OBJID_CLIENT)
+            return AccessibleObject(hwnd, wParam, nullptr);
+        break;
     case WM_CLOSE:
         CloseForm("WM_CLOSE");
         return 0;
