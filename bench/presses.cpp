@@ -2,6 +2,7 @@
 // Usage: bench_presses [PRESSES [MAX_GROWTH_KIB]]; fails when the heap grew by more than MAX_GROWTH_KIB between
 // the first sample (after warming up) and the last.
 #include "Forms.h"
+#include "QtHandle.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -36,11 +37,11 @@ int main(int argc, char* argv[])
     TRunTime runTime(argv[0]);
     Application->Initialize();
     Application->CreateForm(Form1);
-    QWidget* window = Form1->Handle();
+    QWidget* window = QtWidget(*Form1);
     window->show();
     if (!QTest::qWaitForWindowExposed(window))
         return 2;
-    QWidget* button = Form1->Button1->Handle();
+    QWidget* button = QtWidget(*Form1->Button1);
 
     std::printf("%10s %14s %14s\n", "presses", "heap KiB", "resident KiB");
     long firstHeap = 0, lastHeap = 0;

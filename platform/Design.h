@@ -1,19 +1,24 @@
 // A form's stored design: its window settings and its controls, as plain data that the form loader builds from.
 #pragma once
 
-#include "Controls.h"
-
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 
+// How a control is laid out within its parent's client area.
+enum TAlign { alNone, alTop, alClient };
+
+// One bevel of a panel, one pixel wide.
+enum TBevelCut { bvNone, bvLowered, bvRaised };
+
+// Only the values the layer can build are named.
 enum TBorderStyle { bsDialog };      // fixed-size dialog frame: title bar, system menu, close box; no min/max box
 enum TPosition { poScreenCenter };   // centred on the screen when first shown
 enum TColor { clBtnFace, clWindowText };
 enum TFontCharset { SHIFTJIS_CHARSET };
-enum TFontPitch { fpFixed };
-enum TFontStyle { fsNone };
+enum TFontPitch { fpFixed };         // every single-byte character has the same width
+enum TFontStyle { fsNone };          // regular weight, upright
 enum TControlClass { cTPanel, cTButton };
 
 struct TFontDesign {
@@ -29,7 +34,7 @@ struct TControlDesign {
     const char* Name;
     TControlClass Class;
     const char* Parent;
-    int Left, Top, Width, Height;     // relative to the parent's top left corner
+    int Left, Top, Width, Height;     // relative to the parent's client area
     TAlign Align;
     TBevelCut BevelOuter, BevelInner; // panels only
     int TabOrder;
@@ -48,6 +53,9 @@ struct TAccessibleDesign {
     int Minimum, Maximum;
 };
 
+// Every field is read by the loader or the backend, but for two that are kept as records of the screen the design
+// was measured on: PixelsPerInch turns the font's height into pixels, and TextHeight is not used, since the window
+// scales as one at every density instead of by the measured height of "0".
 struct TFormDesign {
     const char* Name;
     const char* Caption;
@@ -58,8 +66,8 @@ struct TFormDesign {
     TColor Color;
     TFontDesign Font;
     int PixelsPerInch;                // the screen the design was measured on
-    int TextHeight;                   // height of "0" in the form's font on that screen
-    bool OldCreateOrder;              // OnCreate runs inside creation, as soon as the design is loaded
+    int TextHeight;                   // height of "0" in the form's font on that screen (a record only)
+    bool OldCreateOrder;              // OnCreate runs inside creation, as soon as the design is loaded: must be true
     const char* OnCreate;
     std::span<const TControlDesign> Controls; // in creation order
     std::span<const TAccessibleDesign> Accessibility;

@@ -1,235 +1,217 @@
-// Forms built from their designs, the application object and the screen.
+// Forms built from their designs, the application object, the screen and the run time.
 #include "Forms.h"
 
-#include "Accessibility.h"
-#include "ApplicationIcon.h"
-#include "FontWarmUp.h"
-#include "Geometry.h"
-#include "Lifetime.h"
-#include "WindowFrame.h"
-#include "Widgets.h"
-
-#include <QApplication>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QScreen>
+#include "Backend.h"
 
 #include <algorithm>
-#include <stdexcept>
+#include <set>
 
 TApplication* Application = nullptr;
 TScreen* Screen = nullptr;
 
 namespace {
-QPalette::ColorRole RoleOf(TColor color)
-{
-    switch (color) {
-    case clBtnFace:
-        return QPalette::Button;
-    case clWindowText:
-        return QPalette::WindowText;
-    }
-    return QPalette::Button;
-}
+TToolkit* CurrentToolkit = nullptr;
 
-// The design's face first. Where it is missing, a fixed-pitch face with Japanese glyphs stands in for it: the
-// design's font is the only one the program uses (Shift-JIS, fixed pitch), so the stand-ins are chosen for it.
-// A negative height is the character height without internal leading, the measure the toolkit sizes fonts by;
-// the design's pixels are the toolkit's device-independent pixels at 96 per inch.
-QFont FontOf(const TFontDesign& design, int designPixelsPerInch)
+bool Same(const char* a, std::string_view b)
 {
-    QFont font;
-    font.setFamilies({ToText(design.Name), QStringLiteral("MS Gothic"), QStringLiteral("IPAGothic"),
-                      QStringLiteral("IPAゴシック")});
-    font.setPixelSize(std::abs(design.Height) * 96 / designPixelsPerInch);
-    font.setWeight(QFont::Normal);
-    font.setItalic(false);
-    return font;
-}
-// What the window draws in its font: the printable ASCII of the chart's rows and the design's captions.
-QString SampleText(const TFormDesign& design)
-{
-    QString sample;
-    for (char c = ' '; c <= '~'; ++c)
-        sample += QLatin1Char(c);
-    sample += ToText(design.Caption);
-    for (const TControlDesign& c : design.Controls)
-        sample += ToText(c.Caption);
-    return sample;
+    return a && b == a;
 }
 } // namespace
 
+TToolkit& Toolkit()
+{
+    return *CurrentToolkit;
+}
+
+EDesignError::~EDesignError() = default;
+
 // --- forms ---
 
-TForm::TForm() : TControl(std::string(), alNone, 0, new FormWindow(*this)) {}
+TForm::TForm() : TControl(std::string(), alNone, 0) {}
 
 TForm::~TForm()
 {
     if (Application)
         Application->Forget(this);
-    // The window takes the controls' widgets with it; the controls themselves go after.
-    delete Handle();
+    // Children before their parents, the window last.
+    while (!FComponents.empty())
+        FComponents.pop_back();
+}
+
+void TForm::CheckDesign() const
+{
+    const TFormDesign& design = Design();
+    const std::string form = design.Name ? design.Name : "";
+    const auto fail = [&](const std::string& what) { throw EDesignError("design of " + form + ": " + what); };
+    if (form.empty())
+        fail("the form has no name");
+    if (!design.OldCreateOrder)
+        fail("OnCreate runs inside the form's creation here (OldCreateOrder must be true)");
+
+    std::set<std::string_view> methods;
+    for (const auto& method : Published().FMethods)
+        methods.insert(method.Name);
+    const auto checkHandler = [&](const char* name, const std::string& of) {
+        if (name && !methods.contains(name))
+            fail(of + " names the handler " + name + ", which the form does not publish");
+    };
+    checkHandler(design.OnCreate, "OnCreate");
+
+    std::set<std::string_view> names{form}, panels{form};
+    for (const TControlDesign& c : design.Controls) {
+        if (!c.Name || !*c.Name)
+            fail("a control has no name");
+        if (!names.insert(c.Name).second)
+            fail("the name " + std::string(c.Name) + " is used twice");
+        if (!c.Parent || !panels.contains(c.Parent))
+            fail(std::string(c.Name) + "'s parent " + (c.Parent ? c.Parent : "(none)") +
+                 " is neither the form nor a panel listed before it");
+        if (c.Width < 0 || c.Height < 0)
+            fail(std::string(c.Name) + " has a negative size");
+        if (c.Class == cTPanel)
+            panels.insert(c.Name);
+        if (c.OnClick && c.Class != cTButton)
+            fail(std::string(c.Name) + " is not a button and has no OnClick");
+        checkHandler(c.OnClick, std::string(c.Name) + ".OnClick");
+    }
+    for (const auto& field : Published().FFields)
+        if (!names.contains(field.Name) || field.Name == form)
+            fail("the form publishes the field " + field.Name + ", which the design lacks");
+    std::set<std::string_view> described;
+    for (const TAccessibleDesign& a : design.Accessibility) {
+        if (!a.Control || !names.contains(a.Control) || Same(a.Control, form))
+            fail(std::string("no control ") + (a.Control ? a.Control : "(none)") + " to describe");
+        if (!described.insert(a.Control).second)
+            fail(std::string(a.Control) + " is described twice");
+        const auto c = std::find_if(design.Controls.begin(), design.Controls.end(),
+                                    [&](const TControlDesign& c) { return Same(c.Name, a.Control); });
+        if ((a.Describe || a.Measure) && c->Class != cTPanel)
+            fail(std::string("only panels are read from their caption, not ") + a.Control);
+    }
 }
 
 void TForm::Load()
 {
+    CheckDesign();
     const TFormDesign& design = Design();
-    FDesign = &design;
     SetName(design.Name);
-    QWidget* window = Handle();
-    window->setObjectName(ToText(design.Name));
-    window->setWindowTitle(ToText(design.Caption));
-    window->setFont(FontOf(design.Font, design.PixelsPerInch));
-    // Every control takes the window's font: it is prepared while the controls are built and the window mapped.
-    FFontWarmUp = std::make_unique<TFontWarmUp>(FontOf(design.Font, design.PixelsPerInch), SampleText(design));
-    QPalette palette = window->palette();
-    palette.setColor(QPalette::Window, palette.color(RoleOf(design.Color)));
-    palette.setColor(QPalette::WindowText, palette.color(RoleOf(design.Font.Color)));
-    window->setPalette(palette);
-    window->setAutoFillBackground(true);
+    FCaption = design.Caption;
+    auto peer = Toolkit().CreateFormPeer(*this);
+    FFormPeer = peer.get();
+    Attach(std::move(peer));
 
     for (const TControlDesign& c : design.Controls) {
-        QWidget* parent = nullptr;
-        if (design.Name == std::string_view(c.Parent))
-            parent = window;
-        else
-            for (const auto& component : FComponents)
-                if (component->Name() == c.Parent)
-                    parent = component->Handle();
-        if (!parent)
-            throw std::logic_error(std::string("design: no parent ") + c.Parent + " for " + c.Name);
-
+        TControl* parent = this;
+        for (const auto& component : FComponents)
+            if (component->Name() == c.Parent)
+                parent = component.get();
         std::unique_ptr<TControl> control;
         if (c.Class == cTPanel) {
-            auto panel = std::make_unique<TPanel>(parent, c.Name, c.Align, c.TabOrder, c.BevelOuter, c.BevelInner);
-            panel->SetCaption(c.Caption);
-            control = std::move(panel);
+            control = std::make_unique<TPanel>(*parent, c.Name, c.Align, c.TabOrder, c.BevelOuter, c.BevelInner,
+                                               c.Caption ? c.Caption : "");
         } else {
-            auto button = std::make_unique<TButton>(parent, c.Name, c.TabOrder, c.Caption);
+            auto button = std::make_unique<TButton>(*parent, c.Name, c.TabOrder, c.Caption ? c.Caption : "");
             if (c.OnClick)
                 button->OnClick = Handler(c.OnClick);
             control = std::move(button);
         }
-        control->Handle()->setGeometry(c.Left, c.Top, c.Width, c.Height);
-        for (const auto& field : Published().FFields)
-            if (field.Name == c.Name && !field.Bind(*this, *control))
-                throw std::logic_error(std::string("design: field ") + c.Name + " is of another class");
+        control->SetBounds({c.Left, c.Top, c.Width, c.Height});
+        for (const TAccessibleDesign& a : design.Accessibility)
+            if (Same(a.Control, c.Name))
+                control->SetAccessible(&a);
         FComponents.push_back(std::move(control));
     }
-    for (const TAccessibleDesign& a : design.Accessibility)
-        Describe(a);
+    for (const auto& field : Published().FFields) {
+        const auto control = std::find_if(FComponents.begin(), FComponents.end(),
+                                          [&](const auto& c) { return c->Name() == field.Name; });
+        if (!field.Bind(*this, control->get()))
+            throw EDesignError("design of " + Name() + ": " + field.Name + " is not of the class its field has");
+    }
     if (design.OnCreate)
         FOnCreate = Handler(design.OnCreate);
 
-    window->setFixedSize(design.ClientWidth, design.ClientHeight);
+    FClientSize = {design.ClientWidth, design.ClientHeight};
+    FFormPeer->SetClientSize(FClientSize);
     Realign();
     SetTabOrder();
     Application->Dispatch(FOnCreate, this);
 }
 
-void TForm::Describe(const TAccessibleDesign& design)
-{
-    TControl* control = nullptr;
-    for (const auto& component : FComponents)
-        if (component->Name() == design.Control)
-            control = component.get();
-    if (!control)
-        throw std::logic_error(std::string("design: no control ") + design.Control + " to describe");
-    control->Handle()->setAccessibleName(ToText(design.Name));
-    if (!design.Describe && !design.Measure)
-        return;
-    auto* panel = dynamic_cast<PanelWidget*>(control->Handle());
-    if (!panel)
-        throw std::logic_error(std::string("design: only panels are read from their caption, not ") + design.Control);
-    PanelReading reading;
-    if (auto describe = design.Describe)
-        reading.Describe = [describe](const QString& caption) { return ToText(describe(caption.toStdString())); };
-    if (auto measure = design.Measure)
-        reading.Measure = [measure](const QString& caption) { return measure(caption.toStdString()); };
-    reading.Minimum = design.Minimum;
-    reading.Maximum = design.Maximum;
-    panel->SetReading(std::move(reading));
-}
-
-TNotifyEvent TForm::Handler(const char* name)
+TNotifyEvent TForm::Handler(const char* name) const
 {
     for (const auto& method : Published().FMethods)
         if (method.Name == name)
-            return [this, call = method.Call](TObject* sender) { call(*this, sender); };
-    throw std::logic_error(std::string("design: no handler ") + name);
+            return [form = const_cast<TForm*>(this), call = method.Call](TObject* sender) { call(*form, sender); };
+    throw EDesignError("design of " + Name() + ": no handler " + name);
 }
 
 void TForm::Realign()
 {
-    // Parents come before their children in creation order, so each parent has its size when its turn comes.
-    std::vector<QWidget*> parents{Handle()};
-    for (const auto& component : FComponents)
-        parents.push_back(component->Handle());
-    for (QWidget* parent : parents) {
-        std::vector<TControl*> children;
+    // Every child's place comes from the stored design, never from where it stands now. Parents come before
+    // their children in creation order, so each parent has its new place when its children's turn comes.
+    const std::span<const TControlDesign> stored = Design().Controls;
+    const auto alignChildrenOf = [&](std::string_view parent, const TRect& area) {
+        std::vector<std::size_t> children;
         std::vector<TAlignItem> items;
-        for (const auto& component : FComponents)
-            if (component->Handle()->parentWidget() == parent) {
-                children.push_back(component.get());
-                items.push_back({component->Align(), component->Handle()->geometry()});
+        for (std::size_t i = 0; i < stored.size(); ++i)
+            if (parent == stored[i].Parent) {
+                children.push_back(i);
+                items.push_back({stored[i].Align, {stored[i].Left, stored[i].Top, stored[i].Width, stored[i].Height}});
             }
-        if (children.empty())
-            continue;
-        const auto* panel = dynamic_cast<PanelWidget*>(parent);
-        const QRect area = panel ? panel->ClientArea() : parent->rect();
-        const std::vector<QRect> places = AlignControls(area, items);
-        for (std::size_t i = 0; i < children.size(); ++i)
-            children[i]->Handle()->setGeometry(places[i]);
-    }
+        const std::vector<TRect> places = AlignControls(area, items);
+        for (std::size_t k = 0; k < children.size(); ++k)
+            FComponents[children[k]]->SetBounds(places[k]);
+    };
+    alignChildrenOf(Name(), {0, 0, FClientSize.Width, FClientSize.Height});
+    for (const auto& component : FComponents)
+        if (const auto* panel = dynamic_cast<const TPanel*>(component.get()))
+            alignChildrenOf(panel->Name(), panel->ClientRect());
 }
 
 void TForm::SetTabOrder()
 {
-    // Depth first, each parent's children by their TabOrder; only controls that take the focus join the chain.
-    std::vector<QWidget*> chain;
-    auto visit = [&](auto&& self, QWidget* parent) -> void {
-        std::vector<TControl*> children;
-        for (const auto& component : FComponents)
-            if (component->Handle()->parentWidget() == parent)
-                children.push_back(component.get());
-        std::stable_sort(children.begin(), children.end(),
-                         [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
-        for (TControl* child : children) {
-            if (child->Handle()->focusPolicy() & Qt::TabFocus)
-                chain.push_back(child->Handle());
-            self(self, child->Handle());
-        }
-    };
-    visit(visit, Handle());
-    for (std::size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1], chain[i]);
-}
-
-std::string TForm::Caption() const
-{
-    return Handle()->windowTitle().toStdString();
-}
-
-int TForm::ClientWidth() const
-{
-    return Handle()->width();
-}
-
-int TForm::ClientHeight() const
-{
-    return Handle()->height();
+    const std::span<const TControlDesign> stored = Design().Controls;
+    std::vector<TTabItem> items;
+    for (std::size_t k = 0; k < FComponents.size(); ++k) {
+        int parent = -1;
+        for (std::size_t i = 0; i < k; ++i)
+            if (Same(stored[k].Parent, FComponents[i]->Name()))
+                parent = static_cast<int>(i);
+        items.push_back({parent, FComponents[k]->TabOrder(), dynamic_cast<const TButton*>(FComponents[k].get()) != nullptr});
+    }
+    std::vector<TPeer*> chain;
+    for (std::size_t i : TabChain(items))
+        chain.push_back(&FComponents[i]->Peer());
+    FFormPeer->SetTabOrder(chain);
 }
 
 void TForm::SetClientWidth(int width)
 {
-    Handle()->setFixedSize(width, Handle()->height());
+    FClientSize.Width = width;
+    FFormPeer->SetClientSize(FClientSize);
     Realign();
 }
 
 void TForm::SetClientHeight(int height)
 {
-    Handle()->setFixedSize(Handle()->width(), height);
+    FClientSize.Height = height;
+    FFormPeer->SetClientSize(FClientSize);
     Realign();
+}
+
+void TForm::Resized(TSize client)
+{
+    if (client == FClientSize)
+        return;
+    FClientSize = client;
+    Realign();
+}
+
+TPoint TForm::CentredClientOrigin(const TMargins& frame) const
+{
+    const TSize outer{FClientSize.Width + frame.Left + frame.Right, FClientSize.Height + frame.Top + frame.Bottom};
+    const TPoint origin = CentredOrigin(Toolkit().ScreenSize(), outer);
+    return {origin.X + frame.Left, origin.Y + frame.Top};
 }
 
 void TForm::Close()
@@ -238,37 +220,27 @@ void TForm::Close()
     if (Application->MainForm() == this)
         Application->Terminate();
     else
-        Handle()->hide();
+        FFormPeer->Hide();
 }
 
-void TForm::ShowCentred()
+void TForm::Show()
 {
-    QWidget* window = Handle();
-    if (!FShown && FDesign && FDesign->Position == poScreenCenter) {
-        // The frame counts: its outer edge is centred. Asking for the frame before mapping means the window
-        // appears in its place at once instead of jumping there.
-        window->winId();
-        const QMargins frame = FrameMarginsBeforeShow(window);
-        // The primary display, whole: the task bar's part counts too.
-        const QRect display(QGuiApplication::primaryScreen()->geometry().topLeft(),
-                            QSize(::Screen->Width(), ::Screen->Height()));
-        const QPoint outer = CentredOrigin(display, window->size().grownBy(frame));
-        window->setGeometry(QRect(outer + QPoint(frame.left(), frame.top()), window->size()));
-    }
+    FFormPeer->Show(!FShown && Design().Position == poScreenCenter);
     FShown = true;
-    window->show();
 }
 
 // --- the screen ---
 
+TScreen::~TScreen() = default;
+
 int TScreen::Width() const
 {
-    return QGuiApplication::primaryScreen()->geometry().width();
+    return Toolkit().ScreenSize().Width;
 }
 
 int TScreen::Height() const
 {
-    return QGuiApplication::primaryScreen()->geometry().height();
+    return Toolkit().ScreenSize().Height;
 }
 
 // --- the application ---
@@ -279,28 +251,34 @@ TApplication::~TApplication()
 {
     // Last created, first destroyed; each form takes itself off the list.
     while (!FForms.empty())
-        delete FForms.back();
+        delete FForms.back().Form;
 }
 
 void TApplication::Initialize()
 {
-    // The desktop knows the program by this name (on X11 the window's class); the window's title is its own.
-    QCoreApplication::setApplicationName(ToText(FTitle));
-    // Where the desktop asks for the program's entry by name (Wayland's application id), this is it.
-    QGuiApplication::setDesktopFileName(QStringLiteral(HENCHOU_DESKTOP_ID));
+    Toolkit().SetApplicationTitle(FTitle);
 }
 
-void TApplication::Adopt(TForm* form)
+void TApplication::Adopt(TForm* form, std::function<void()> forgetReference)
 {
-    FForms.push_back(form);
-    form->Load();
+    FForms.push_back({form, std::move(forgetReference)});
+    try {
+        form->Load();
+    } catch (const EDesignError&) {
+        delete form;
+        throw;
+    }
     if (!FMainForm)
         FMainForm = form;
 }
 
 void TApplication::Forget(TForm* form)
 {
-    std::erase(FForms, form);
+    const auto owned = std::find_if(FForms.begin(), FForms.end(), [form](const TOwnedForm& f) { return f.Form == form; });
+    if (owned == FForms.end())
+        return;
+    owned->ForgetReference();
+    FForms.erase(owned);
     if (FMainForm == form)
         FMainForm = nullptr;
 }
@@ -308,8 +286,8 @@ void TApplication::Forget(TForm* form)
 void TApplication::Run()
 {
     if (FMainForm && !FTerminated) {
-        FMainForm->ShowCentred();
-        QApplication::exec();
+        FMainForm->Show();
+        Toolkit().Run();
     }
     // Terminated holds until the loop it ended has returned.
     FTerminated = false;
@@ -318,13 +296,14 @@ void TApplication::Run()
 void TApplication::Terminate()
 {
     FTerminated = true;
-    QCoreApplication::exit(0);
+    Toolkit().Quit();
 }
 
-void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender)
+void TApplication::Dispatch(TNotifyEvent handler, TObject* sender)
 {
     if (!handler)
         return;
+    ++FDispatching;
     try {
         handler(sender);
     } catch (const std::exception& error) {
@@ -332,51 +311,23 @@ void TApplication::Dispatch(const TNotifyEvent& handler, TObject* sender)
     } catch (...) {
         ShowException(std::runtime_error("不明な例外が発生しました。"));
     }
+    --FDispatching;
 }
 
 void TApplication::ShowException(const std::exception& error)
 {
-    QMessageBox box(QMessageBox::Critical, ToText(FTitle), QString::fromUtf8(error.what()), QMessageBox::Ok,
-                    QApplication::activeWindow());
-    box.exec();
-}
-
-std::string ApplicationTitleOf(std::string_view executablePath)
-{
-    QString name = QFileInfo(ToText(executablePath)).fileName();
-    name.truncate(name.indexOf(QLatin1Char('.')) < 0 ? name.size() : name.indexOf(QLatin1Char('.')));
-    const qsizetype first = !name.isEmpty() && name.front().isHighSurrogate() ? 2 : 1;
-    if (name.size() > first)
-        name = name.left(first) + name.mid(first).toLower();
-    return name.toStdString();
+    Toolkit().ShowError(FTitle, error.what());
 }
 
 // --- the run time ---
 
-TRunTime::TRunTime(const char* executable) : FExecutable(executable ? executable : "")
+TRunTime::TRunTime(const char* executable) : FToolkit(StartToolkit(executable))
 {
-    FArgv[0] = FExecutable.data();
-    FSignals = std::make_unique<TTerminationSignals>();
-    FToolkit = StartToolkit(FArgc, FArgv);
-    // Closing the main form is what ends the program, not the last window going.
-    QApplication::setQuitOnLastWindowClosed(false);
-    InstallAccessibility();
-    // The icon belongs to the application, as its task-bar entry does; the window sets none of its own.
-    QApplication::setWindowIcon(ApplicationIcon());
+    CurrentToolkit = FToolkit.get();
     ::Screen = new TScreen;
-    ::Application = new TApplication(ApplicationTitleOf(QCoreApplication::applicationFilePath().toStdString()));
-    WatchTheWayOut();
-}
-
-void TRunTime::WatchTheWayOut()
-{
-    // Signals and the session manager's log-off end the loop as Terminate does, never through the window.
-    const auto terminate = [] {
-        if (::Application)
-            ::Application->Terminate();
-    };
-    FSignals->Watch(terminate);
-    AcceptSessionShutdown(*FToolkit, terminate);
+    const TToolkit& toolkit = *FToolkit;
+    ::Application = new TApplication(ApplicationTitleOf(
+        toolkit.ExecutablePath(), [&toolkit](std::string_view text) { return toolkit.LowerCase(text); }));
 }
 
 TRunTime::~TRunTime()
@@ -385,6 +336,5 @@ TRunTime::~TRunTime()
     ::Application = nullptr;
     delete ::Screen;
     ::Screen = nullptr;
-    // The signals' watch lives in the toolkit's loop: it goes first.
-    FSignals.reset();
+    CurrentToolkit = nullptr;
 }

@@ -1,20 +1,29 @@
-// Forms, the application object that owns them and runs the message loop, and the screen.
+// Forms, the application object that owns them and runs the message loop, the screen, and the run time.
 #pragma once
 
 #include "Controls.h"
 #include "Design.h"
+#include "Layout.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-class QWidget;
-class QApplication;
-class TFontWarmUp;
-class TTerminationSignals;
+class TForm;
+class TFormPeer;
+class TToolkit;
+
+// A design that cannot be built: a name missing or twice, a parent or handler that does not exist, a published
+// field the design lacks or gives another class. The message says which.
+class EDesignError : public std::logic_error {
+public:
+    using std::logic_error::logic_error;
+    ~EDesignError() override;
+};
 
 // The names a form class publishes to its design: the fields its controls go into and its event handlers.
 class TPublished {
@@ -22,10 +31,10 @@ public:
     template <class Form, class Control>
     TPublished& Field(const char* name, Control* Form::*field)
     {
-        FFields.push_back({name, [field](TForm& form, TControl& control) {
-                               auto* typed = dynamic_cast<Control*>(&control);
+        FFields.push_back({name, [field](TForm& form, TControl* control) {
+                               auto* typed = dynamic_cast<Control*>(control);
                                static_cast<Form&>(form).*field = typed;
-                               return typed != nullptr;
+                               return typed != nullptr || control == nullptr;
                            }});
         return *this;
     }
@@ -43,7 +52,8 @@ private:
     friend class TForm;
     struct FieldBinding {
         std::string Name;
-        std::function<bool(TForm&, TControl&)> Bind;
+        // Points the field at the control (or at nothing); false when the control is of another class.
+        std::function<bool(TForm&, TControl*)> Bind;
     };
     struct MethodBinding {
         std::string Name;
@@ -57,9 +67,9 @@ class TForm : public TControl {
 public:
     ~TForm() override;
 
-    std::string Caption() const;
-    int ClientWidth() const;
-    int ClientHeight() const;
+    const std::string& Caption() const { return FCaption; }
+    int ClientWidth() const { return FClientSize.Width; }
+    int ClientHeight() const { return FClientSize.Height; }
     // The client area takes exactly this size; the frame stays fixed-size.
     void SetClientWidth(int width);
     void SetClientHeight(int height);
@@ -70,32 +80,41 @@ public:
 
     // The controls in creation order, as the design lists them.
     const std::vector<std::unique_ptr<TControl>>& Components() const { return FComponents; }
+    // The design the form is built from.
+    virtual const TFormDesign& Design() const = 0;
+
+    // --- for the backend ---
+    // The window manager has given the client area this size: the controls follow the design's alignment.
+    void Resized(TSize client);
+    // Where the client area's top left goes so that the window, with a frame of these widths, stands centred on
+    // the primary display.
+    TPoint CentredClientOrigin(const TMargins& frame) const;
 
 protected:
     TForm();
-    virtual const TFormDesign& Design() const = 0;
     virtual const TPublished& Published() const = 0;
 
 private:
     friend class TApplication;
     // Builds the window and its controls from the design, binds fields and handlers, runs OnCreate.
     void Load();
-    TNotifyEvent Handler(const char* name);
-    // Gives a control its name for assistive technology and, for a panel, its describer.
-    void Describe(const TAccessibleDesign& design);
+    void CheckDesign() const;
+    TNotifyEvent Handler(const char* name) const;
     void Realign();
     void SetTabOrder();
-    void ShowCentred();
+    void Show();
 
+    TFormPeer* FFormPeer = nullptr;
     std::vector<std::unique_ptr<TControl>> FComponents;
+    std::string FCaption;
+    TSize FClientSize;
     TNotifyEvent FOnCreate;
-    const TFormDesign* FDesign = nullptr;
     bool FShown = false;
-    std::unique_ptr<TFontWarmUp> FFontWarmUp;
 };
 
 class TScreen : public TObject {
 public:
+    ~TScreen() override;
     // The primary display's full size, task bar included, in the design's pixels.
     int Width() const;
     int Height() const;
@@ -110,12 +129,17 @@ public:
 
     // Creates a form of class Form as Reference; the first form created becomes the main form.
     // Reference points at the form before its design is loaded, so OnCreate can reach the form through it.
-    // The application owns the form; deleting it earlier is allowed, and the application lets go of it.
+    // The application owns the form and sets Reference to null when it frees it; deleting the form earlier is
+    // allowed (also from one of its own handlers), and the application lets go of it.
     template <class Form>
     void CreateForm(Form*& Reference)
     {
-        Reference = new Form();
-        Adopt(Reference);
+        Form* form = new Form();
+        Reference = form;
+        Adopt(form, [&Reference, form] {
+            if (Reference == form)
+                Reference = nullptr;
+        });
     }
 
     // Shows the main form and runs the message loop until the application is terminated. Terminated before
@@ -130,26 +154,31 @@ public:
     // The executable's file name without its folder, cut at its first full stop, lower case after the first character.
     const std::string& Title() const { return FTitle; }
 
-    // Runs a handler; what it throws is shown in the error box and the program goes on.
-    void Dispatch(const TNotifyEvent& handler, TObject* sender);
+    // Runs a handler; what it throws is shown in the error box and the program goes on. The handler is held
+    // here while it runs, so it may free the object it belongs to.
+    void Dispatch(TNotifyEvent handler, TObject* sender);
     // The default error box: stop icon, OK button, captioned with the title.
     void ShowException(const std::exception& error);
+    // Whether a handler is running (a backend frees a control's window later then, not under the handler).
+    bool Dispatching() const { return FDispatching > 0; }
 
 private:
     friend class TRunTime;
-    explicit TApplication(std::string title);
     friend class TForm;
-    void Adopt(TForm* form);
+    explicit TApplication(std::string title);
+    void Adopt(TForm* form, std::function<void()> forgetReference);
     void Forget(TForm* form);
 
+    struct TOwnedForm {
+        TForm* Form;
+        std::function<void()> ForgetReference;
+    };
     std::string FTitle;
-    std::vector<TForm*> FForms;
+    std::vector<TOwnedForm> FForms;
     TForm* FMainForm = nullptr;
     bool FTerminated = false;
+    int FDispatching = 0;
 };
-
-// The application title that an executable at this path gets.
-std::string ApplicationTitleOf(std::string_view executablePath);
 
 // The toolkit under the program: while it lives, Application and Screen exist.
 class TRunTime {
@@ -162,14 +191,7 @@ public:
     TRunTime& operator=(const TRunTime&) = delete;
 
 private:
-    void WatchTheWayOut();
-
-    // The toolkit keeps references to its argument count and vector: they live as long as it does.
-    std::string FExecutable;
-    int FArgc = 1;
-    char* FArgv[2] = {nullptr, nullptr};
-    std::unique_ptr<TTerminationSignals> FSignals;
-    std::unique_ptr<QApplication> FToolkit;
+    std::unique_ptr<TToolkit> FToolkit;
 };
 
 extern TApplication* Application;

@@ -144,9 +144,9 @@ void TestExceptions::creationGoesOn()
     QVERIFY(FFailing->Button1);
     QCOMPARE(FFailing->Components().size(), 2u);
     QCOMPARE(Application->MainForm(), FFailing);
-    FFailing->Handle()->show();
-    QVERIFY(QTest::qWaitForWindowExposed(FFailing->Handle()));
-    QCOMPARE(FFailing->Handle()->size(), QSize(200, 80));
+    QtWidget(*FFailing)->show();
+    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(*FFailing)));
+    QCOMPARE(QtWidget(*FFailing)->size(), QSize(200, 80));
 }
 
 void TestExceptions::clickGoesOn_data()
@@ -165,23 +165,23 @@ void TestExceptions::clickGoesOn()
     ReadAndClose(created);
     Application->CreateForm(FFailing);
     FFailing->ThrowStandard = standard;
-    FFailing->Handle()->show();
-    QVERIFY(QTest::qWaitForWindowActive(FFailing->Handle()));
+    QtWidget(*FFailing)->show();
+    QVERIFY(QTest::qWaitForWindowActive(QtWidget(*FFailing)));
 
     // Twice: after the first error the window still takes clicks and the handler runs again.
     for (int click = 1; click <= 2; ++click) {
         TBoxSeen seen;
         ReadAndClose(seen);
         const TWatchdog watchdog;
-        QTest::mouseClick(FFailing->Button1->Handle(), Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*FFailing->Button1), Qt::LeftButton);
         QVERIFY(!watchdog.Fired());
         VerifyErrorBox(seen, text);
         QCOMPARE(FFailing->Clicked, click);
         QCOMPARE(FFailing->Panel1->Caption(), std::to_string(click));
         QCOMPARE(QApplication::activeModalWidget(), nullptr);
         // Giving the window back its activation is the window manager's part; the offscreen platform has none.
-        FFailing->Handle()->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(FFailing->Handle()));
+        QtWidget(*FFailing)->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(QtWidget(*FFailing)));
     }
 }
 
@@ -198,11 +198,11 @@ void TestExceptions::errorsWhileABoxIsOpen()
     // box is closed, and each one below it after it.
     std::function<void(QMessageBox*)> onBox = [&](QMessageBox* box) {
         ++opened;
-        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton); // delivered past the box, as queued input is
+        QTest::mouseClick(QtWidget(*Form1->Button1), Qt::LeftButton); // delivered past the box, as queued input is
         transpositions.push_back(Transposition());
         if (opened < Depth) {
             WhenBoxOpens(onBox, box);
-            static_cast<QAbstractButton*>(Form1->Button2->Handle())->click();
+            static_cast<QAbstractButton*>(QtWidget(*Form1->Button2))->click();
         }
         QVERIFY(box->isVisible());
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
@@ -210,7 +210,7 @@ void TestExceptions::errorsWhileABoxIsOpen()
     };
     WhenBoxOpens(onBox);
     const TWatchdog watchdog;
-    static_cast<QAbstractButton*>(Form1->Button2->Handle())->click();
+    static_cast<QAbstractButton*>(QtWidget(*Form1->Button2))->click();
     QVERIFY(!watchdog.Fired());
     QCOMPARE(opened, Depth);
     QCOMPARE(QApplication::activeModalWidget(), nullptr);
@@ -221,7 +221,7 @@ void TestExceptions::errorsWhileABoxIsOpen()
     // Still responsive: the window takes the activation back and presses shift as before.
     Window()->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(Window()));
-    QTest::keyClick(Form1->Button1->Handle(), Qt::Key_Space);
+    QTest::keyClick(QtWidget(*Form1->Button1), Qt::Key_Space);
     QCOMPARE(Transposition(), 6);
 }
 

@@ -81,7 +81,7 @@ void TestForm::window()
 void TestForm::font()
 {
     for (const auto& component : Form1->Components()) {
-        const QFont f = component->Handle()->font();
+        const QFont f = QtWidget(*component)->font();
         QCOMPARE(f.pixelSize(), 16);
         const QFontMetricsF metrics(f);
         for (char32_t c = 0x20; c < 0x7f; ++c)
@@ -134,7 +134,7 @@ void TestForm::fieldsAndHandlers()
     for (auto [control, name] : fields) {
         QVERIFY2(control, name);
         QCOMPARE(control->Name(), std::string(name));
-        QCOMPARE(control->Handle(), Window()->findChild<QWidget*>(QString::fromLatin1(name)));
+        QCOMPARE(QtWidget(*control), Window()->findChild<QWidget*>(QString::fromLatin1(name)));
     }
     QCOMPARE(Form1->Components().size(), 8u);
     QVERIFY(Form1->Button1->OnClick);
@@ -146,27 +146,30 @@ void TestForm::fieldsAndHandlers()
 void TestForm::captions_data()
 {
     QTest::addColumn<int>("presses");
-    for (int presses : {0, 1, 2, 11, 12, 13, 24})
-        QTest::addRow("%d presses", presses) << presses;
+    QTest::addColumn<QString>("sharps"); // what the moving rows read
+    QTest::addColumn<QString>("flats");
+
+    const auto row = [](int presses, const char* sharps, const char* flats) {
+        QTest::addRow("%d presses", presses) << presses << QString::fromLatin1(sharps) << QString::fromLatin1(flats);
+    };
+    row(0, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
+    row(1, "C# D  D# E  F  F# G  G# A  A# B  C  ", "Db D  Eb E  F  Gb G  Ab A  Bb B  C  ");
+    row(2, "D  D# E  F  F# G  G# A  A# B  C  C# ", "D  Eb E  F  Gb G  Ab A  Bb B  C  Db ");
+    row(11, "B  C  C# D  D# E  F  F# G  G# A  A# ", "B  C  Db D  Eb E  F  Gb G  Ab A  Bb ");
+    row(12, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
+    row(13, "C# D  D# E  F  F# G  G# A  A# B  C  ", "Db D  Eb E  F  Gb G  Ab A  Bb B  C  ");
+    row(24, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
 }
 
 void TestForm::captions()
 {
     QFETCH(int, presses);
     Press(presses);
-    QCOMPARE(Text(Form1->Panel2->Caption()), Text(SharpNames));
-    QCOMPARE(Text(Form1->Panel5->Caption()), Text(FlatNames));
-    QCOMPARE(Text(Form1->Panel3->Caption()), Shifted(SharpNames, presses));
-    QCOMPARE(Text(Form1->Panel6->Caption()), Shifted(FlatNames, presses));
+    QCOMPARE(Text(Form1->Panel2->Caption()), QStringLiteral("C  C# D  D# E  F  F# G  G# A  A# B  "));
+    QCOMPARE(Text(Form1->Panel5->Caption()), QStringLiteral("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
+    QTEST(Text(Form1->Panel3->Caption()), "sharps");
+    QTEST(Text(Form1->Panel6->Caption()), "flats");
     QCOMPARE(Text(Form1->Panel4->Caption()), QString());
-    if (presses == 1) {
-        QCOMPARE(Text(Form1->Panel3->Caption()), QStringLiteral("C# D  D# E  F  F# G  G# A  A# B  C  "));
-        QCOMPARE(Text(Form1->Panel6->Caption()), QStringLiteral("Db D  Eb E  F  Gb G  Ab A  Bb B  C  "));
-    }
-    if (presses % 12 == 0) {
-        QCOMPARE(Form1->Panel3->Caption(), Form1->Panel2->Caption());
-        QCOMPARE(Form1->Panel6->Caption(), Form1->Panel5->Caption());
-    }
 }
 
 // What the window shows: in every state the moving rows are the fixed rows transposed, cell for cell in the same
@@ -244,6 +247,10 @@ void TestForm::keyboard_data()
     QTest::newRow("Shift+Enter does nothing") << "Shift+Return" << 0 << "Button1";
     QTest::newRow("Ctrl+Enter does nothing") << "Ctrl+Return" << 0 << "Button1";
     QTest::newRow("Alt+Enter does nothing") << "Alt+Return" << 0 << "Button1";
+    QTest::newRow("Ctrl+Shift+Enter does nothing") << "Ctrl+Shift+Return" << 0 << "Button1";
+    // Only Shift, Ctrl and Alt hold Enter back: with the Super (Meta) key it presses as plain Enter does.
+    QTest::newRow("Meta+Enter presses") << "Meta+Return" << 1 << "Button1";
+    QTest::newRow("Meta+keypad Enter presses") << "Meta+Num+Enter" << 1 << "Button1";
     QTest::newRow("Shift+keypad Enter does nothing") << "Shift+Num+Enter" << 0 << "Button1";
     QTest::newRow("Escape does nothing") << "Esc" << 0 << "Button1";
     QTest::newRow("Tab to 終了") << "Tab" << 0 << "Button2";
@@ -272,8 +279,8 @@ void TestForm::keyboard()
 
 void TestForm::focusedButtonIsDrawnAsDefault()
 {
-    auto* b1 = qobject_cast<QPushButton*>(Form1->Button1->Handle());
-    auto* b2 = qobject_cast<QPushButton*>(Form1->Button2->Handle());
+    auto* b1 = qobject_cast<QPushButton*>(QtWidget(*Form1->Button1));
+    auto* b2 = qobject_cast<QPushButton*>(QtWidget(*Form1->Button2));
     QVERIFY(b1->isDefault());
     QVERIFY(!b2->isDefault());
     QTest::keyClick(b1, Qt::Key_Tab);
@@ -285,7 +292,7 @@ void TestForm::clickFocusesThenPresses()
 {
     QString focusAtPress;
     Form1->Button2->OnClick = [&](TObject*) { focusAtPress = FocusName(); };
-    QTest::mouseClick(Form1->Button2->Handle(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*Form1->Button2), Qt::LeftButton);
     QCOMPARE(focusAtPress, QStringLiteral("Button2"));
 }
 
@@ -303,7 +310,7 @@ void TestForm::closing()
 {
     QFETCH(int, way);
     QTimer::singleShot(0, [way] {
-        QWidget* exit = Form1->Button2->Handle();
+        QWidget* exit = QtWidget(*Form1->Button2);
         switch (way) {
         case 0:
             QTest::mouseClick(exit, Qt::LeftButton);

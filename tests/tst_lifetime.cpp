@@ -88,7 +88,7 @@ void TestLifetime::endsTheLoop()
     QFETCH(int, way);
     QFETCH(int, signal);
     QFETCH(bool, boxOpen);
-    QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+    QTest::mouseClick(QtWidget(*Form1->Button1), Qt::LeftButton);
     TCloseCounter closes;
     Window()->installEventFilter(&closes);
     bool boxWasOpen = false;

@@ -18,7 +18,7 @@ class TPressWatch {
 public:
     TPressWatch()
     {
-        FConnection = QObject::connect(static_cast<QAbstractButton*>(Form1->Button1->Handle()),
+        FConnection = QObject::connect(static_cast<QAbstractButton*>(QtWidget(*Form1->Button1)),
                                        &QAbstractButton::clicked, [this] {
                                            ++Presses;
                                            if (Transposition() != Presses % 12 && Wrong < 0)
@@ -130,8 +130,8 @@ void TestStorm::heldKey()
     QCOMPARE(watch.Wrong, -1);
     QCOMPARE(Transposition(), presses % 12);
     VerifyPicture(presses % 12);
-    if (presses % 12 == 0)
-        QCOMPARE(Picture(), start);
+    // Only a whole number of rounds gives the very picture of the start back.
+    QCOMPARE(Picture() == start, presses % 12 == 0);
 }
 
 void TestStorm::clicksFasterThanRepaints_data()
@@ -148,10 +148,10 @@ void TestStorm::clicksFasterThanRepaints()
 {
     QFETCH(int, clicks);
     const QImage start = Picture();
-    QWidget* button = Form1->Button1->Handle();
+    QWidget* button = QtWidget(*Form1->Button1);
     TPaintWatch paints;
-    Form1->Panel3->Handle()->installEventFilter(&paints);
-    Form1->Panel6->Handle()->installEventFilter(&paints);
+    QtWidget(*Form1->Panel3)->installEventFilter(&paints);
+    QtWidget(*Form1->Panel6)->installEventFilter(&paints);
     TPressWatch watch;
     const QPointF at = QRectF(button->rect()).center();
     const QPointF global = button->mapToGlobal(at);
@@ -167,8 +167,7 @@ void TestStorm::clicksFasterThanRepaints()
     QCOMPARE(watch.Wrong, -1);
     QCOMPARE(Transposition(), clicks % 12);
     VerifyPicture(clicks % 12);
-    if (clicks % 12 == 0)
-        QCOMPARE(Picture(), start);
+    QCOMPARE(Picture() == start, clicks % 12 == 0);
 }
 
 HENCHOU_FORM_TEST_MAIN(TestStorm)

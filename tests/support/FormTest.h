@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Forms.h"
+#include "QtHandle.h"
 #include "Unit1.h"
 
 #include <QApplication>
@@ -22,7 +23,7 @@ namespace FormTest {
 
 inline QWidget* Window()
 {
-    return Form1->Handle();
+    return QtWidget(*Form1);
 }
 
 // A new chart window as the program makes it, shown and active, the focus where the program puts it.
@@ -43,7 +44,7 @@ inline void Destroy()
 inline void Press(int times)
 {
     for (int i = 0; i < times; ++i)
-        QTest::mouseClick(Form1->Button1->Handle(), Qt::LeftButton);
+        QTest::mouseClick(QtWidget(*Form1->Button1), Qt::LeftButton);
 }
 
 inline QImage Picture()

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include <functional>
-#include <string>
+#include <optional>
 
 namespace Loops {
 
@@ -52,14 +52,9 @@ private:
 // is not a shifted start text.
 inline int Transposition()
 {
-    std::string sharps(SharpNames), flats(FlatNames);
-    for (int n = 0; n < 12; ++n) {
-        if (Form1->Panel3->Caption() == sharps && Form1->Panel6->Caption() == flats)
-            return n;
-        sharps = ShiftRow(sharps);
-        flats = ShiftRow(flats);
-    }
-    return -1;
+    const std::optional<int> sharps = SemitonesUp(Form1->Panel3->Caption());
+    const std::optional<int> flats = SemitonesUp(Form1->Panel6->Caption());
+    return sharps && sharps == flats ? *sharps : -1;
 }
 
 } // namespace Loops

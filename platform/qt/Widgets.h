@@ -1,15 +1,14 @@
-// The toolkit widgets behind the layer's controls. Private to the layer.
+// The Qt widgets behind the layer's controls. Private to the Qt backend.
 #pragma once
 
-#include "Controls.h"
+#include "Design.h"
 
 #include <QPushButton>
-
-#include <functional>
-#include <optional>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
+#include <optional>
 #include <string_view>
 
 class TForm;
@@ -28,13 +27,15 @@ struct PanelReading {
     int Maximum = 0;
 };
 
-// The form's top-level window. Every close request of the desktop goes to TForm::Close.
+// The form's top-level window. Every close request of the desktop goes to TForm::Close, and every size the window
+// manager gives it to TForm::Resized.
 class FormWindow : public QWidget {
 public:
-    explicit FormWindow(TForm& form);
+    FormWindow(TForm& form, Qt::WindowFlags flags);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     TForm& FForm;
@@ -43,12 +44,10 @@ private:
 // A panel: its bevels, its colour inside them, and its caption as one centred line.
 class PanelWidget : public QWidget {
 public:
-    PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner);
+    PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner, const QString& caption);
 
     const QString& Caption() const { return FCaption; }
     void SetCaption(const QString& caption);
-    // The area inside the bevels, where aligned children go.
-    QRect ClientArea() const;
     // Where the caption is drawn, in the panel's coordinates.
     QRect CaptionRect() const;
 
@@ -61,14 +60,16 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut) const;
+
     TBevelCut FOuter;
     TBevelCut FInner;
     QString FCaption;
     PanelReading FReading;
 };
 
-// A push button drawn as the default while it has the focus. Enter presses it only with no Shift, Ctrl or
-// Alt held (the toolkit's own button, and some desktops' themes, would press it with them too).
+// A push button drawn as the default while it has the focus. Enter presses it only while no Shift, Ctrl or Alt
+// is held (the toolkit's own button, and some desktops' themes, would press it with them too).
 class ButtonWidget : public QPushButton {
 public:
     ButtonWidget(QWidget* parent, const QString& caption);

@@ -1,0 +1,128 @@
+// The form's window, panels and push buttons as Qt widgets.
+#include "Widgets.h"
+
+#include "Forms.h"
+#include "Layout.h"
+
+#include <QCloseEvent>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QResizeEvent>
+
+
+namespace {
+QRect ToRect(const TRect& r)
+{
+    return {r.Left, r.Top, r.Width, r.Height};
+}
+
+bool Plain(Qt::KeyboardModifiers modifiers)
+{
+    return !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+}
+} // namespace
+
+// --- the form's window ---
+
+FormWindow::FormWindow(TForm& form, Qt::WindowFlags flags) : QWidget(nullptr, flags), FForm(form)
+{
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    // The form decides; the window itself stays until the application lets it go.
+    event->ignore();
+    FForm.Close();
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event)
+{
+    FForm.Resized({event->size().width(), event->size().height()});
+}
+
+// --- panels ---
+
+PanelWidget::PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner, const QString& caption)
+    : QWidget(parent), FOuter(outer), FInner(inner), FCaption(caption)
+{
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PanelWidget::SetCaption(const QString& caption)
+{
+    if (caption == FCaption)
+        return;
+    FCaption = caption;
+    update();
+}
+
+QRect PanelWidget::CaptionRect() const
+{
+    const QFontMetrics metrics(font());
+    const int width = metrics.horizontalAdvance(FCaption);
+    const TPoint at = PanelGeometry({this->width(), height()}, FOuter, FInner, width, metrics.height()).Caption;
+    return {at.X, at.Y, width, metrics.height()};
+}
+
+bool PanelWidget::IsRow() const
+{
+    return !findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// A one-pixel ring: raised, light on its top and left edges and dark on its bottom and right; lowered, the
+// reverse. The top and left edges share the top left corner; the bottom and right edges take the other three.
+void PanelWidget::DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut) const
+{
+    if (ring.isEmpty())
+        return;
+    const QColor light = palette().color(QPalette::Light);
+    const QColor dark = palette().color(QPalette::Dark);
+    const QColor& topLeft = cut == bvRaised ? light : dark;
+    const QColor& bottomRight = cut == bvRaised ? dark : light;
+    painter.fillRect(QRect(ring.left(), ring.top(), ring.width() - 1, 1), topLeft);
+    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height() - 1), topLeft);
+    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
+    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+}
+
+void PanelWidget::paintEvent(QPaintEvent*)
+{
+    const QFontMetrics metrics(font());
+    const TPanelGeometry g =
+        PanelGeometry({width(), height()}, FOuter, FInner, metrics.horizontalAdvance(FCaption), metrics.height());
+    QPainter painter(this);
+    DrawBevel(painter, ToRect(g.OuterBevel), FOuter);
+    DrawBevel(painter, ToRect(g.InnerBevel), FInner);
+    painter.fillRect(ToRect(g.Inner), palette().color(QPalette::Button));
+    painter.setClipRect(ToRect(g.Inner));
+    painter.setPen(palette().color(QPalette::WindowText));
+    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, FCaption);
+}
+
+// --- buttons ---
+
+ButtonWidget::ButtonWidget(QWidget* parent, const QString& caption) : QPushButton(caption, parent)
+{
+    setAutoDefault(true);
+}
+
+void ButtonWidget::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (Plain(event->modifiers()))
+            click();
+        event->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
+void ButtonWidget::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        event->accept();
+        return;
+    }
+    QPushButton::keyReleaseEvent(event);
+}

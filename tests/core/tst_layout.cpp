@@ -1,0 +1,155 @@
+// The layer's plain arithmetic: panel geometry, alignment, the tab chain, centring and the application title.
+#include "Layout.h"
+
+#include "Check.h"
+#include "LayoutPrint.h"
+
+CHECK_CASE(panel)
+{
+    struct Row {
+        const char* Name;
+        TSize Size;
+        TBevelCut Outer, Inner;
+        int TextWidth, LineHeight;
+        TRect OuterBevel, InnerBevel, Area;
+        TPoint Caption;
+    } rows[] = {
+        // 36 characters of 8 pixels = 288; x = (1 + 397 - 288) / 2 = 55, y = (1 + 23 - 17) / 2 = 3 (3.5 cut).
+        {"row, 24 high", {398, 24}, bvLowered, bvNone, 288, 17, {0, 0, 398, 24}, {}, {1, 1, 396, 22}, {55, 3}},
+        // The last row is one pixel lower, yet its band starts on the same line: (1 + 22 - 17) / 2 = 3.
+        {"last row, 23 high", {398, 23}, bvLowered, bvNone, 288, 17, {0, 0, 398, 23}, {}, {1, 1, 396, 21}, {55, 3}},
+        // The bar: raised rim, sunken field one pixel further in; (2 + 29 - 17) / 2 = 7.
+        {"bar, two bevels", {400, 31}, bvRaised, bvLowered, 0, 17, {0, 0, 400, 31}, {1, 1, 398, 29}, {2, 2, 396, 27},
+         {200, 7}},
+        {"no bevel", {10, 10}, bvNone, bvNone, 4, 4, {}, {}, {0, 0, 10, 10}, {3, 3}},
+        // Wider than the panel: centred all the same, starting left of the area; (1 + 99 - 288) / 2 = -94.
+        {"caption wider than the panel", {100, 24}, bvLowered, bvNone, 288, 17, {0, 0, 100, 24}, {}, {1, 1, 98, 22},
+         {-94, 3}},
+        // A band taller than the area starts above it: (1 + 6 - 17) / 2 = -5, truncated toward zero.
+        {"line taller than the panel", {20, 7}, bvLowered, bvNone, 0, 17, {0, 0, 20, 7}, {}, {1, 1, 18, 5}, {10, -5}},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        const TPanelGeometry g = PanelGeometry(row.Size, row.Outer, row.Inner, row.TextWidth, row.LineHeight);
+        CHECK_EQ(g.OuterBevel, row.OuterBevel);
+        CHECK_EQ(g.InnerBevel, row.InnerBevel);
+        CHECK_EQ(g.Inner, row.Area);
+        CHECK_EQ(g.Caption, row.Caption);
+    }
+}
+
+CHECK_CASE(align)
+{
+    struct Row {
+        const char* Name;
+        TRect Area;
+        std::vector<TAlignItem> Items;
+        std::vector<TRect> Expected;
+    } rows[] = {
+        // The chart frame as designed: listed Panel2 (top 1), Panel3 (49), Panel5 (25), Panel6 (client).
+        {"rows stack by their Top, the last row takes the rest",
+         {1, 1, 398, 95},
+         {{alTop, {1, 1, 398, 24}}, {alTop, {1, 49, 398, 24}}, {alTop, {1, 25, 398, 24}}, {alClient, {1, 73, 398, 23}}},
+         {{1, 1, 398, 24}, {1, 49, 398, 24}, {1, 25, 398, 24}, {1, 73, 398, 23}}},
+        {"same Top: the one listed later goes below",
+         {0, 0, 100, 100},
+         {{alTop, {5, 0, 50, 10}}, {alTop, {0, 0, 80, 20}}},
+         {{0, 0, 100, 10}, {0, 10, 100, 20}}},
+        {"stored places above the area do not matter, only their order",
+         {0, 0, 100, 100},
+         {{alTop, {0, 70, 10, 10}}, {alTop, {0, -5, 10, 30}}},
+         {{0, 30, 100, 10}, {0, 0, 100, 30}}},
+        {"client takes what the tops leave; unaligned controls stay",
+         {0, 0, 400, 128},
+         {{alTop, {0, 0, 400, 97}}, {alClient, {0, 97, 400, 31}}, {alNone, {240, 3, 75, 25}}},
+         {{0, 0, 400, 97}, {0, 97, 400, 31}, {240, 3, 75, 25}}},
+        {"a larger window: tops keep their height across the width, client takes the rest, unaligned stay",
+         {0, 0, 1280, 1024},
+         {{alTop, {0, 0, 400, 97}}, {alClient, {0, 97, 400, 31}}, {alNone, {240, 3, 75, 25}}},
+         {{0, 0, 1280, 97}, {0, 97, 1280, 927}, {240, 3, 75, 25}}},
+        {"tops taller than the area are cut to it, client gets nothing",
+         {0, 0, 50, 30},
+         {{alTop, {0, 0, 50, 20}}, {alTop, {0, 20, 50, 20}}, {alClient, {}}},
+         {{0, 0, 50, 20}, {0, 20, 50, 10}, {0, 30, 50, 0}}},
+        {"an area with no height: every top is 0 high",
+         {1, 1, 398, -2},
+         {{alTop, {1, 1, 398, 24}}, {alClient, {1, 25, 398, 23}}},
+         {{1, 1, 398, 0}, {1, 1, 398, 0}}},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(AlignControls(row.Area, row.Items), row.Expected);
+    }
+}
+
+CHECK_CASE(tabChain)
+{
+    struct Row {
+        const char* Name;
+        std::vector<TTabItem> Items;
+        std::vector<std::size_t> Expected;
+    } rows[] = {
+        // The chart: the frame and its rows take no focus; the bar's buttons do, 変調 first.
+        {"the chart's controls",
+         {{-1, 0, false}, {0, 0, false}, {0, 1, false}, {0, 2, false}, {0, 3, false}, {-1, 1, false}, {5, 0, true},
+          {5, 1, true}},
+         {6, 7}},
+        {"by TabOrder, not by the order listed", {{-1, 1, true}, {-1, 0, true}}, {1, 0}},
+        {"equal TabOrder: in the order listed", {{-1, 0, true}, {-1, 0, true}}, {0, 1}},
+        {"depth first: a parent's children before its next sibling",
+         {{-1, 0, false}, {-1, 1, true}, {0, 0, true}, {0, 1, true}},
+         {2, 3, 1}},
+        {"nothing takes the focus", {{-1, 0, false}}, {}},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(TabChain(row.Items), row.Expected);
+    }
+}
+
+CHECK_CASE(centre)
+{
+    struct Row {
+        const char* Name;
+        TSize Display, Outer;
+        TPoint Expected;
+    } rows[] = {
+        // The window with an openbox frame: 400 x 128 client, frame 1, 1, 20, 1.
+        {"1280 x 1024", {1280, 1024}, {402, 149}, {439, 437}},
+        {"odd remainders are cut", {1281, 1025}, {402, 150}, {439, 437}},
+        {"1025 x 769 with a 37-pixel title bar", {1025, 769}, {400, 165}, {312, 302}},
+        {"wider than the display: its left edge at 0", {320, 200}, {402, 149}, {0, 25}},
+        {"larger than the display: at its corner", {300, 100}, {402, 149}, {0, 0}},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(CentredOrigin(row.Display, row.Outer), row.Expected);
+    }
+}
+
+CHECK_CASE(title)
+{
+    // The part that is lowered is marked, so the rows show what the rule hands to the toolkit's lower case.
+    const auto lower = [](std::string_view text) { return "<" + std::string(text) + ">"; };
+    struct Row {
+        const char* Name;
+        const char* Path;
+        std::string Expected;
+    } rows[] = {
+        {"installed", "/usr/bin/henchou", "h<enchou>"},
+        {"cut at the first full stop", "/opt/a.b/Chart.tool.bin", "C<hart>"},
+        {"a Windows path", "C:\\Program Files\\Henchou\\HENCHOU.EXE", "H<ENCHOU>"},
+        {"nothing before the full stop", "/opt/.hidden", ""},
+        {"one character", "/x/Q", "Q"},
+        {"the first character takes two bytes", "/x/ÄÖÜ", "Ä<ÖÜ>"},
+        {"the first character takes three bytes", "/x/変調", "変<調>"},
+        {"no folder", "HenChou", "H<enChou>"},
+        {"a folder and no name", "/usr/bin/", ""},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(ApplicationTitleOf(row.Path, lower), row.Expected);
+    }
+}
+
+CHECK_MAIN()
