@@ -38,6 +38,21 @@ int StartupShow()
     return startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
 }
 
+// A button's notification, which reaches its parent (the form or a panel): a press, or the focus arriving on it.
+void ButtonNotification(WPARAM wParam, LPARAM lParam)
+{
+    auto* peer = TWinPeer::Of(reinterpret_cast<HWND>(lParam));
+    if (!peer)
+        return;
+    if (HIWORD(wParam) == BN_SETFOCUS) {
+        peer->Form().FocusChanged(peer->Window());
+    } else if (HIWORD(wParam) == BN_CLICKED) {
+        // The button and all of its form may be gone when Click returns.
+        if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
+            button->Click();
+    }
+}
+
 LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -151,6 +166,9 @@ public:
                 return 0;
             }
             break;
+        case WM_COMMAND:
+            ButtonNotification(wParam, lParam);
+            return 0;
         case WM_CLOSE:
             // The close box, the system menu's Close and Alt+F4: the form's one close path.
             FForm.Close();
@@ -284,16 +302,7 @@ public:
             return static_cast<LRESULT>(n);
         }
         case WM_COMMAND:
-            // A button's notification reaches its parent: a press, or the focus arriving on it.
-            if (auto* peer = TWinPeer::Of(reinterpret_cast<HWND>(lParam))) {
-                if (HIWORD(wParam) == BN_SETFOCUS) {
-                    peer->Form().FocusChanged(peer->Window());
-                } else if (HIWORD(wParam) == BN_CLICKED) {
-                    // The button and all of its form may be gone when Click returns.
-                    if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
-                        button->Click();
-                }
-            }
+            ButtonNotification(wParam, lParam);
             return 0;
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT)

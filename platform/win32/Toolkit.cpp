@@ -153,9 +153,13 @@ public:
     }
     void ShowError(std::string_view title, std::string_view text) override
     {
+        // Over the window that is active, else the main form, else (while the first form is being created) the
+        // application's window, so that the box never gets a task-bar entry of its own.
         HWND owner = GetActiveWindow();
         if (!owner)
             owner = MainFormWindow();
+        if (!owner)
+            owner = TheApplicationWindow;
         MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_ICONSTOP | MB_OK);
     }
 
