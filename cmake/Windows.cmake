@@ -13,3 +13,25 @@ endif()
 
 # The objdump that reads the Windows programs' import tables.
 find_program(HENCHOU_MINGW_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
+
+# The installer, `cpack -G NSIS` in the build folder: a 64-bit Unicode installer (Debian's makensis makes 32-bit
+# ANSI ones by default: they do not run on a 64-bit-only Windows, and the Japanese names would turn to "?"). It
+# installs into Program Files\Henchou, with the program in bin\ where CPack's shortcuts look for it, a Start-menu
+# folder and shortcut 変調確認表, and an entry in Apps & features with the program's icon and version. Silent with
+# /S, as its uninstaller is.
+set(CPACK_GENERATOR NSIS)
+set(CPACK_NSIS_DEFINES "Target amd64-unicode")
+set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+set(CPACK_PACKAGE_INSTALL_DIRECTORY Henchou)
+set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Henchou)
+set(CPACK_NSIS_PACKAGE_NAME 変調確認表)
+set(CPACK_NSIS_DISPLAY_NAME 変調確認表)
+set(CPACK_PACKAGE_EXECUTABLES henchou 変調確認表)
+set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
+set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\henchou.exe")
+set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/henchou.ico)
+set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/henchou.ico)
+set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
+# Settings of the NSIS run itself (CPackWindows.cmake).
+set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackWindows.cmake)
