@@ -8,8 +8,6 @@
 
 #include <algorithm>
 
-bool FreeWindowMessage(UINT message, WPARAM wParam);
-
 namespace {
 const wchar_t* const ApplicationClass = L"HenchouApplication";
 HWND TheApplicationWindow = nullptr;

@@ -82,6 +82,9 @@ bool FormKeyboard(const MSG& message);
 
 // The application's window: it owns the task-bar entry and every form.
 HWND ApplicationWindow();
+// Handles the application window's message that destroys a control's window left over from a handler; true if
+// it was that message.
+bool FreeWindowMessage(UINT message, WPARAM wParam);
 
 std::unique_ptr<TFormPeer> CreateWinFormPeer(TForm& form);
 std::unique_ptr<TPanelPeer> CreateWinPanelPeer(TPanel& panel, TPeer& parent);
