@@ -131,7 +131,7 @@ void TestLifetime::signalBeforeTheLoop()
 }
 
 // As HENCHOU_FORM_TEST_MAIN, but the test runner's own handlers of fatal signals stay out: the termination
-// signals must reach the program's.
+// signals must be the program's alone, as when it runs by itself.
 int main(int argc, char* argv[])
 {
     TRunTime runTime(argv[0]);

@@ -1,7 +1,10 @@
-// The program started where no display can be opened: one line saying so, status 1, no abort.
+// The program started where no display can be opened: one line saying so, status 1, no abort, whatever the
+// toolkit's platforms and the libraries under them would say.
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTest>
+
+#include <csignal>
 
 class TestNoDisplay : public QObject {
     Q_OBJECT
@@ -9,6 +12,7 @@ class TestNoDisplay : public QObject {
 private slots:
     void endsWithOneLine_data();
     void endsWithOneLine();
+    void startThatSucceedsSaysAll();
 };
 
 void TestNoDisplay::endsWithOneLine_data()
@@ -22,7 +26,9 @@ void TestNoDisplay::endsWithOneLine_data()
     QTest::newRow("DISPLAY points at nothing") << "" << ":7777" << "\":7777\"";
     QTest::newRow("DISPLAY points at nothing, xcb asked for") << "xcb" << ":7777" << "\":7777\"";
     QTest::newRow("no such platform") << "nonesuch" << ":7777" << "\"nonesuch\"";
-    QTest::newRow("a platform that is not installed") << "wayland" << "" << "\"wayland\"";
+    // Wayland with no Wayland display and no runtime folder: libwayland says so itself, past the toolkit.
+    QTest::newRow("wayland asked for") << "wayland" << "" << "\"wayland\"";
+    QTest::newRow("xcb, then wayland, asked for") << "xcb;wayland" << "" << "DISPLAY is not set";
 }
 
 void TestNoDisplay::endsWithOneLine()
@@ -38,7 +44,9 @@ void TestNoDisplay::endsWithOneLine()
         else
             environment.insert(name, value);
     }
+    // No Wayland display, and no runtime folder where one could be found.
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
     QProcess program;
     program.setProcessEnvironment(environment);
     program.start(QStringLiteral(HENCHOU_PROGRAM), {});
@@ -52,6 +60,34 @@ void TestNoDisplay::endsWithOneLine()
     QVERIFY2(errors.startsWith(QStringLiteral("henchou: no display could be opened")), qPrintable(errors));
     QVERIFY2(errors.contains(which), qPrintable(errors));
     QCOMPARE(program.readAllStandardOutput(), QByteArray());
+}
+
+// Where one platform fails and the next one starts, what was said while starting reaches the standard error in the
+// end: the toolkit's own warning and the line libwayland writes past it.
+void TestNoDisplay::startThatSucceedsSaysAll()
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("wayland;offscreen"));
+    environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HENCHOU_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    QByteArray errors;
+    QDeadlineTimer deadline(30000);
+    while (!errors.contains("wl_display") && !deadline.hasExpired() && program.state() == QProcess::Running) {
+        program.waitForReadyRead(100);
+        errors += program.readAllStandardError();
+    }
+    QVERIFY(program.processId() > 0);
+    ::kill(pid_t(program.processId()), SIGTERM);
+    QVERIFY(program.waitForFinished(30000));
+    errors += program.readAllStandardError();
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+    QVERIFY2(errors.contains("Failed to create wl_display"), errors.constData());
+    QVERIFY2(errors.contains("XDG_RUNTIME_DIR"), errors.constData());
 }
 
 QTEST_GUILESS_MAIN(TestNoDisplay)

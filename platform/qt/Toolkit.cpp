@@ -223,7 +223,7 @@ public:
     {
         FArgv[0] = FExecutable.data();
         FSignals = std::make_unique<TTerminationSignals>();
-        FApplication = StartToolkit(FArgc, FArgv);
+        FApplication = StartApplication(FArgc, FArgv);
         // Closing the main form is what ends the program, not the last window going.
         QApplication::setQuitOnLastWindowClosed(false);
         InstallAccessibility();

@@ -33,7 +33,8 @@ public:
     TPanel* Panel1 = nullptr;
     TButton* Button1 = nullptr;
     int Created = 0;
-    std::function<void(TTestForm&)> OnButton;
+    // What the button does: kept outside the form, so that it may free the form while it runs.
+    static inline std::function<void(TTestForm&)> OnButton;
 
     void FormCreate(TObject*) { ++Created; }
     void Button1Click(TObject*)
@@ -276,16 +277,17 @@ CHECK_CASE(handlersThatThrow)
     TRunTime runTime("/opt/Test.exe");
     CreateTestForm(TestDesign);
     Fake::State().Errors.clear();
-    TestForm->OnButton = [](TTestForm&) { throw std::invalid_argument("押せません"); };
+    TTestForm::OnButton = [](TTestForm&) { throw std::invalid_argument("押せません"); };
     TestForm->Button1->Click();
-    TestForm->OnButton = [](TTestForm&) { throw 42; };
+    TTestForm::OnButton = [](TTestForm&) { throw 42; };
     TestForm->Button1->Click();
     CHECK_EQ(Fake::State().Errors, (std::vector<std::string>{"Test: 押せません", "Test: 不明な例外が発生しました。"}));
     // The program goes on: the button still works.
     int pressed = 0;
-    TestForm->OnButton = [&pressed](TTestForm&) { ++pressed; };
+    TTestForm::OnButton = [&pressed](TTestForm&) { ++pressed; };
     TestForm->Button1->Click();
     CHECK_EQ(pressed, 1);
+    TTestForm::OnButton = nullptr;
 }
 
 // --- the lifetime of forms ---
@@ -315,7 +317,7 @@ CHECK_CASE(formFreedByItsOwnHandler)
     TRunTime runTime("henchou");
     CreateTestForm(TestDesign);
     bool after = false;
-    TestForm->OnButton = [&after](TTestForm& form) {
+    TTestForm::OnButton = [&after](TTestForm& form) {
         delete &form;
         after = true; // the handler goes on after its form has gone
     };
@@ -323,6 +325,7 @@ CHECK_CASE(formFreedByItsOwnHandler)
     CHECK(after);
     CHECK(TestForm == nullptr);
     CHECK(Application->MainForm() == nullptr);
+    TTestForm::OnButton = nullptr;
 }
 
 CHECK_CASE(closingTheMainFormTerminates)
