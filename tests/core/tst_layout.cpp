@@ -130,7 +130,12 @@ CHECK_CASE(centre)
 CHECK_CASE(title)
 {
     // The part that is lowered is marked, so the rows show what the rule hands to the toolkit's lower case.
-    const auto lower = [](std::string_view text) { return "<" + std::string(text) + ">"; };
+    // (Appended, not joined with +: MinGW's GCC 12 warns of an overlap in "<" + std::string at -O3, wrongly.)
+    const auto lower = [](std::string_view text) {
+        std::string marked = "<";
+        marked.append(text).append(">");
+        return marked;
+    };
     struct Row {
         const char* Name;
         const char* Path;

@@ -1,0 +1,224 @@
+// An IAccessible of the layer's own for forms and panels; the system's standard object answers the rest (where
+// the window stands, its parent, navigation, hit tests), and buttons are the system's own.
+#include "Accessible.h"
+
+#include <oleacc.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+std::vector<HWND> ChildWindows(HWND window)
+{
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+        if (IsWindowVisible(child))
+            children.push_back(child);
+    std::stable_sort(children.begin(), children.end(), [](HWND a, HWND b) {
+        RECT ra, rb;
+        GetWindowRect(a, &ra);
+        GetWindowRect(b, &rb);
+        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+    });
+    return children;
+}
+
+bool IsSelf(const VARIANT& child)
+{
+    return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
+}
+
+BSTR Text(std::string_view utf8)
+{
+    const std::wstring text = Wide(utf8);
+    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+}
+
+class TAccessible final : public IAccessible {
+public:
+    TAccessible(HWND window, TControl& control, IAccessible* standard)
+        : FWindow(window), FControl(control), FPeer(TWinPeer::Of(window)), FStandard(standard)
+    {
+    }
+    virtual ~TAccessible() { FStandard->Release(); }
+
+    // --- IUnknown, IDispatch (no type information: clients call IAccessible directly) ---
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
+    {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
+            *out = static_cast<IAccessible*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&FReferences); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = InterlockedDecrement(&FReferences);
+        if (!left)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
+    {
+        *count = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override
+    {
+        return E_NOTIMPL;
+    }
+
+    // --- the child windows, each an accessible object of its own ---
+    HRESULT STDMETHODCALLTYPE get_accChildCount(long* count) override
+    {
+        if (!Alive())
+            return RPC_E_DISCONNECTED;
+        *count = static_cast<long>(ChildWindows(FWindow).size());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT child, IDispatch** out) override
+    {
+        *out = nullptr;
+        if (!Alive())
+            return RPC_E_DISCONNECTED;
+        const std::vector<HWND> children = ChildWindows(FWindow);
+        if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(children.size()))
+            return E_INVALIDARG;
+        return AccessibleObjectFromWindow(children[static_cast<std::size_t>(child.lVal - 1)], OBJID_CLIENT,
+                                          __uuidof(IDispatch), reinterpret_cast<void**>(out));
+    }
+
+    // --- what the control is and shows ---
+    HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override
+    {
+        if (!IsSelf(child) || !Alive())
+            return FStandard->get_accName(child, out);
+        if (const TForm* form = dynamic_cast<const TForm*>(&FControl)) {
+            *out = Text(form->Caption());
+            return S_OK;
+        }
+        const TAccessibleDesign* design = FControl.Accessible();
+        if (!design || !design->Name) {
+            *out = nullptr;
+            return S_FALSE;
+        }
+        *out = Text(design->Name);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
+    {
+        if (!IsSelf(child) || !Alive())
+            return FStandard->get_accValue(child, out);
+        const TPanel* row = Row();
+        if (!row) {
+            *out = nullptr;
+            return S_FALSE;
+        }
+        *out = Text(row->Caption());
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
+    {
+        if (!IsSelf(child) || !Alive())
+            return FStandard->get_accDescription(child, out);
+        const TPanel* row = Row();
+        const TAccessibleDesign* design = FControl.Accessible();
+        if (!row || !design || !design->Describe) {
+            *out = nullptr;
+            return S_FALSE;
+        }
+        *out = Text(design->Describe(row->Caption()));
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
+    {
+        if (!IsSelf(child) || !Alive())
+            return FStandard->get_accRole(child, out);
+        if (dynamic_cast<const TForm*>(&FControl))
+            return FStandard->get_accRole(child, out);
+        out->vt = VT_I4;
+        out->lVal = Row() ? ROLE_SYSTEM_STATICTEXT : ROLE_SYSTEM_GROUPING;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT child, VARIANT* out) override
+    {
+        const HRESULT result = FStandard->get_accState(child, out);
+        // A panel takes no focus; a row's text is read-only.
+        if (SUCCEEDED(result) && IsSelf(child) && Alive() && out->vt == VT_I4 && !dynamic_cast<const TForm*>(&FControl))
+            out->lVal = (out->lVal & ~(STATE_SYSTEM_FOCUSABLE | STATE_SYSTEM_FOCUSED)) | STATE_SYSTEM_READONLY;
+        return result;
+    }
+
+    // --- the rest as the system's standard object answers it ---
+    HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** out) override { return FStandard->get_accParent(out); }
+    HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT c, BSTR* o) override { return FStandard->get_accHelp(c, o); }
+    HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* f, VARIANT c, long* t) override
+    {
+        return FStandard->get_accHelpTopic(f, c, t);
+    }
+    HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT c, BSTR* o) override
+    {
+        return FStandard->get_accKeyboardShortcut(c, o);
+    }
+    HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* o) override { return FStandard->get_accFocus(o); }
+    HRESULT STDMETHODCALLTYPE get_accSelection(VARIANT* o) override { return FStandard->get_accSelection(o); }
+    HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT c, BSTR* o) override
+    {
+        return FStandard->get_accDefaultAction(c, o);
+    }
+    HRESULT STDMETHODCALLTYPE accSelect(long f, VARIANT c) override { return FStandard->accSelect(f, c); }
+    HRESULT STDMETHODCALLTYPE accLocation(long* x, long* y, long* w, long* h, VARIANT c) override
+    {
+        return FStandard->accLocation(x, y, w, h, c);
+    }
+    HRESULT STDMETHODCALLTYPE accNavigate(long d, VARIANT s, VARIANT* o) override
+    {
+        return FStandard->accNavigate(d, s, o);
+    }
+    HRESULT STDMETHODCALLTYPE accHitTest(long x, long y, VARIANT* o) override { return FStandard->accHitTest(x, y, o); }
+    HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT c) override { return FStandard->accDoDefaultAction(c); }
+    HRESULT STDMETHODCALLTYPE put_accName(VARIANT, BSTR) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE put_accValue(VARIANT, BSTR) override { return E_NOTIMPL; }
+
+private:
+    // A client may hold the object after the window has gone; the control has gone with it.
+    bool Alive() const { return FPeer && IsWindow(FWindow) && TWinPeer::Of(FWindow) == FPeer; }
+    // The panel when it is a row: one that holds no other control.
+    const TPanel* Row() const
+    {
+        const auto* panel = dynamic_cast<const TPanel*>(&FControl);
+        return panel && !GetWindow(FWindow, GW_CHILD) ? panel : nullptr;
+    }
+
+    HWND FWindow;
+    TControl& FControl;
+    const TWinPeer* FPeer;
+    IAccessible* FStandard;
+    LONG FReferences = 1;
+};
+} // namespace
+
+LRESULT AccessibleObject(HWND window, WPARAM flags, TControl& control)
+{
+    IAccessible* standard = nullptr;
+    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                         reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* object = new TAccessible(window, control, standard);
+    const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, object);
+    object->Release();
+    return result;
+}
+
+void AnnounceCaption(HWND window, const TControl& control)
+{
+    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    const TAccessibleDesign* design = control.Accessible();
+    if (design && design->Describe)
+        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+}

@@ -1,0 +1,504 @@
+// The windows of forms, panels and push buttons.
+#include "Win32.h"
+
+#include "Accessible.h"
+#include "Font.h"
+
+#include <algorithm>
+
+const wchar_t* const FormClass = L"HenchouForm";
+const wchar_t* const PanelClass = L"HenchouPanel";
+
+namespace {
+constexpr UINT FreeWindow = WM_APP + 1; // sent to the application's window: destroy the window in wParam
+
+// A dialog frame: a title bar with the system menu and the close box, no minimise or maximise box, no sizing
+// border, and no icon in the title bar (the modal dialog frame, and no icon of the window's own).
+constexpr DWORD FormStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD FormExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+int SystemColourOf(TColor colour)
+{
+    switch (colour) {
+    case clBtnFace:
+        return COLOR_BTNFACE;
+    case clWindowText:
+        return COLOR_WINDOWTEXT;
+    }
+    return COLOR_BTNFACE;
+}
+
+// The startup information's show request, as the program was started (start /max, start /min, a shortcut's
+// "Run" setting).
+int StartupShow()
+{
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    GetStartupInfoW(&startup);
+    return startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : SW_SHOWNORMAL;
+}
+
+// A button's notification, which reaches its parent (the form or a panel): a press, or the focus arriving on it.
+void ButtonNotification(WPARAM wParam, LPARAM lParam)
+{
+    auto* peer = TWinPeer::Of(reinterpret_cast<HWND>(lParam));
+    if (!peer)
+        return;
+    if (HIWORD(wParam) == BN_SETFOCUS) {
+        peer->Form().FocusChanged(peer->Window());
+    } else if (HIWORD(wParam) == BN_CLICKED) {
+        // The button and all of its form may be gone when Click returns.
+        if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
+            button->Click();
+    }
+}
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+class TFormWindow final : public TWinFormPeer {
+public:
+    explicit TFormWindow(TForm& form) : FForm(form)
+    {
+        const TFormDesign& design = form.Design();
+        HWND window = CreateWindowExW(FormExStyle, FormClass, Wide(design.Caption).c_str(), FormStyle, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, 0, 0, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
+                                      nullptr);
+        Adopt(window);
+        // What a dialog frame's system menu offers: move and close.
+        HMENU menu = GetSystemMenu(window, FALSE);
+        for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+            DeleteMenu(menu, command, MF_BYCOMMAND);
+        FDpi = GetDpiForWindow(window);
+        MakeFont();
+    }
+    ~TFormWindow() override
+    {
+        Free();
+        if (FFont.Handle)
+            DeleteObject(FFont.Handle);
+    }
+
+    TControl& Control() const override { return FForm; }
+    TWinFormPeer& Form() override { return *this; }
+    UINT Dpi() const override { return FDpi; }
+    HFONT Font() const override { return FFont.Handle; }
+    int LineHeight() const override { return FFont.LineHeight; }
+    const std::vector<HWND>& TabChain() const override { return FTabChain; }
+
+    void SetBounds(const TRect&) override {}
+    void AccessibleChanged() override {}
+
+    void SetClientSize(TSize size) override
+    {
+        FClient = size;
+        if (IsZoomed(Window()) || IsIconic(Window()))
+            return; // the maximised size stays; the size given is the size the window is restored to
+        RECT outer{0, 0, Device(size.Width, FDpi), Device(size.Height, FDpi)};
+        AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, FDpi);
+        SetWindowPos(Window(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void SetTabOrder(const std::vector<TPeer*>& chain) override
+    {
+        FTabChain.clear();
+        for (TPeer* peer : chain)
+            FTabChain.push_back(dynamic_cast<TWinPeer&>(*peer).Window());
+    }
+
+    void Show(bool centred) override
+    {
+        HWND window = Window();
+        if (centred)
+            Centre();
+        if (FFirstShow) {
+            FFirstShow = false;
+            ShowFirst(StartupShow());
+        } else {
+            ShowWindow(window, SW_SHOW);
+        }
+    }
+
+    void Hide() override { ShowWindow(Window(), SW_HIDE); }
+
+    void FocusChanged(HWND focused) override
+    {
+        if (std::find(FTabChain.begin(), FTabChain.end(), focused) == FTabChain.end())
+            return;
+        for (HWND button : FTabChain)
+            SendMessageW(button, BM_SETSTYLE, button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        FFocus = focused;
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        HWND window = Window();
+        switch (message) {
+        case WM_ERASEBKGND: {
+            RECT client;
+            GetClientRect(window, &client);
+            FillRect(reinterpret_cast<HDC>(wParam), &client,
+                     GetSysColorBrush(SystemColourOf(FForm.Design().Color)));
+            return 1;
+        }
+        case WM_SIZE:
+            if (wParam == SIZE_MAXIMIZED || wParam == SIZE_RESTORED)
+                FForm.Resized({Design(LOWORD(lParam), FDpi), Design(HIWORD(lParam), FDpi)});
+            return 0;
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                if (HWND focus = GetFocus(); focus && IsChild(window, focus))
+                    FFocus = focus;
+            } else if (!HIWORD(wParam)) {
+                // Back to where the focus was, or on the first control in tab order that takes it.
+                HWND to = FFocus && IsWindow(FFocus) && IsChild(window, FFocus) ? FFocus : nullptr;
+                if (!to && !FTabChain.empty())
+                    to = FTabChain.front();
+                if (to)
+                    SetFocus(to);
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            // The window has no minimise box; asked to minimise anyway, the application minimises to its entry.
+            if ((wParam & 0xFFF0) == SC_MINIMIZE) {
+                SendMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_MINIMIZE, 0);
+                return 0;
+            }
+            break;
+        case WM_COMMAND:
+            ButtonNotification(wParam, lParam);
+            return 0;
+        case WM_CLOSE:
+            // The close box, the system menu's Close and Alt+F4: the form's one close path.
+            FForm.Close();
+            return 0;
+        case WM_QUERYENDSESSION:
+            return TRUE;
+        case WM_ENDSESSION:
+            if (wParam && Application)
+                Application->Terminate();
+            return 0;
+        case WM_DPICHANGED: {
+            FDpi = HIWORD(wParam);
+            MakeFont();
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            for (const auto& component : FForm.Components()) {
+                auto& peer = dynamic_cast<TWinPeer&>(component->Peer());
+                SendMessageW(peer.Window(), WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle), FALSE);
+                peer.Place();
+            }
+            InvalidateRect(window, nullptr, TRUE);
+            return 0;
+        }
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT)
+                if (const LRESULT object = AccessibleObject(window, wParam, FForm))
+                    return object;
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+private:
+    void MakeFont()
+    {
+        const TFormDesign& design = FForm.Design();
+        const HFONT old = FFont.Handle;
+        FFont = CreateDesignFont(design.Font, design.PixelsPerInch, FDpi);
+        if (old)
+            DeleteObject(old);
+    }
+
+    // The outer frame centred on the primary display, the whole display counted, in device pixels.
+    void Centre()
+    {
+        RECT outer;
+        GetWindowRect(Window(), &outer);
+        const TPoint at = CentredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                        {outer.right - outer.left, outer.bottom - outer.top});
+        SetWindowPos(Window(), nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
+    void ShowFirst(int request)
+    {
+        HWND window = Window();
+        HWND application = ApplicationWindow();
+        switch (request) {
+        case SW_SHOWMINIMIZED:
+        case SW_SHOWMINNOACTIVE:
+        case SW_MINIMIZE:
+            // On the task bar only; the window is first shown, in its place, when the entry is restored.
+            ShowWindow(application, SW_SHOWMINNOACTIVE);
+            return;
+        case SW_SHOWMAXIMIZED:
+            SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            ShowWindow(window, SW_SHOWMAXIMIZED);
+            return;
+        default:
+            SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+            ShowWindow(window, SW_SHOWNORMAL);
+            return;
+        }
+    }
+
+    TForm& FForm;
+    UINT FDpi = 96;
+    TWinFont FFont;
+    TSize FClient;
+    std::vector<HWND> FTabChain;
+    HWND FFocus = nullptr;
+    bool FFirstShow = true;
+};
+
+class TPanelWindow final : public TPanelPeer, public TWinPeer {
+public:
+    TPanelWindow(TPanel& panel, TPeer& parent) : FPanel(panel), FForm(dynamic_cast<TWinPeer&>(parent).Form())
+    {
+        Adopt(CreateWindowExW(WS_EX_CONTROLPARENT, PanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN |
+                                  WS_CLIPSIBLINGS, 0, 0, 0, 0, dynamic_cast<TWinPeer&>(parent).Window(), nullptr,
+                              GetModuleHandleW(nullptr), nullptr));
+    }
+    ~TPanelWindow() override { Free(); }
+
+    TControl& Control() const override { return FPanel; }
+    TWinFormPeer& Form() override { return FForm; }
+    void SetBounds(const TRect& bounds) override { SetDesignBounds(bounds); }
+    void AccessibleChanged() override {}
+    void CaptionChanged(std::string_view) override
+    {
+        InvalidateRect(Window(), nullptr, TRUE);
+        if (!GetWindow(Window(), GW_CHILD))
+            AnnounceCaption(Window(), FPanel);
+    }
+
+    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
+    {
+        HWND window = Window();
+        switch (message) {
+        case WM_ERASEBKGND:
+            return 1; // painted whole in WM_PAINT
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(window, &paint);
+            Paint(dc);
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_GETTEXTLENGTH:
+            return static_cast<LRESULT>(Wide(FPanel.Caption()).size());
+        case WM_GETTEXT: {
+            const std::wstring text = Wide(FPanel.Caption());
+            if (!wParam)
+                return 0;
+            const std::size_t n = std::min(text.size(), static_cast<std::size_t>(wParam - 1));
+            auto* to = reinterpret_cast<wchar_t*>(lParam);
+            std::copy_n(text.data(), n, to);
+            to[n] = L'\0';
+            return static_cast<LRESULT>(n);
+        }
+        case WM_COMMAND:
+            ButtonNotification(wParam, lParam);
+            return 0;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lParam) == OBJID_CLIENT)
+                if (const LRESULT object = AccessibleObject(window, wParam, FPanel))
+                    return object;
+            break;
+        }
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+
+private:
+    // Each bevel a ring one design pixel wide, light on its top and left and dark on its bottom and right when
+    // raised, the reverse when lowered; inside them the panel's colour, and the caption centred across, in the band
+    // one line high whose top is (inner top + inner bottom - line height) / 2.
+    void Paint(HDC dc)
+    {
+        const UINT dpi = FForm.Dpi();
+        RECT client;
+        GetClientRect(Window(), &client);
+        const TSize size{Design(client.right, dpi), Design(client.bottom, dpi)};
+        const TPanelGeometry g = PanelGeometry(size, FPanel.BevelOuter(), FPanel.BevelInner(), 0, 0);
+        const int width = Device(1, dpi);
+        const auto ring = [&](const TRect& designRing, TBevelCut cut) {
+            if (cut == bvNone)
+                return;
+            RECT r = Device(designRing, dpi);
+            // The whole client area at the outside, whatever rounding gave.
+            if (designRing.Left == 0 && designRing.Top == 0)
+                r = client;
+            HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
+            HBRUSH dark = GetSysColorBrush(COLOR_BTNSHADOW);
+            HBRUSH topLeft = cut == bvRaised ? light : dark;
+            HBRUSH bottomRight = cut == bvRaised ? dark : light;
+            const RECT bottom{r.left, r.bottom - width, r.right, r.bottom};
+            const RECT right{r.right - width, r.top, r.right, r.bottom};
+            const RECT top{r.left, r.top, r.right - width, r.top + width};
+            const RECT left{r.left, r.top, r.left + width, r.bottom - width};
+            FillRect(dc, &bottom, bottomRight);
+            FillRect(dc, &right, bottomRight);
+            FillRect(dc, &top, topLeft);
+            FillRect(dc, &left, topLeft);
+        };
+        ring(g.OuterBevel, FPanel.BevelOuter());
+        ring(g.InnerBevel, FPanel.BevelInner());
+        const int inset = width * ((FPanel.BevelOuter() != bvNone) + (FPanel.BevelInner() != bvNone));
+        const RECT inner{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+        // The panels have the button face as their own colour, as the form has.
+        FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
+
+        const std::wstring text = Wide(FPanel.Caption());
+        if (text.empty())
+            return;
+        HGDIOBJ old = SelectObject(dc, FForm.Font());
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, GetSysColor(SystemColourOf(dynamic_cast<TForm&>(FForm.Control()).Design().Font.Color)));
+        const int x = (inner.left + inner.right - extent.cx) / 2;
+        const int y = (inner.top + inner.bottom - FForm.LineHeight()) / 2;
+        ExtTextOutW(dc, x, y, ETO_CLIPPED, &inner, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        SelectObject(dc, old);
+    }
+
+    TPanel& FPanel;
+    TWinFormPeer& FForm;
+};
+
+class TButtonWindow final : public TButtonPeer, public TWinPeer {
+public:
+    TButtonWindow(TButton& button, TPeer& parent, int id)
+        : FButton(button), FForm(dynamic_cast<TWinPeer&>(parent).Form())
+    {
+        // BS_NOTIFY: the parent hears of the focus arriving, to draw the focused button as the default.
+        Adopt(CreateWindowExW(0, L"BUTTON", Wide(button.Caption()).c_str(),
+                              WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, 0, 0, 0,
+                              dynamic_cast<TWinPeer&>(parent).Window(), reinterpret_cast<HMENU>(INT_PTR(id)),
+                              GetModuleHandleW(nullptr), nullptr));
+        SendMessageW(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(FForm.Font()), FALSE);
+    }
+    ~TButtonWindow() override { Free(); }
+
+    TControl& Control() const override { return FButton; }
+    TWinFormPeer& Form() override { return FForm; }
+    void SetBounds(const TRect& bounds) override { SetDesignBounds(bounds); }
+    void AccessibleChanged() override {}
+
+private:
+    TButton& FButton;
+    TWinFormPeer& FForm;
+};
+
+LRESULT CALLBACK FormProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (auto* peer = dynamic_cast<TFormWindow*>(TWinPeer::Of(window)))
+        return peer->Handle(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+LRESULT CALLBACK PanelProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (auto* peer = dynamic_cast<TPanelWindow*>(TWinPeer::Of(window)))
+        return peer->Handle(message, wParam, lParam);
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// Control ids for the buttons: never IDOK (1) or IDCANCEL (2), which the dialog manager sends for Enter and
+// Escape on its own.
+int NextButtonId()
+{
+    static int next = 100;
+    return ++next;
+}
+} // namespace
+
+// --- every control's window ---
+
+TWinPeer::~TWinPeer() = default;
+
+TWinPeer* TWinPeer::Of(HWND window)
+{
+    if (!window)
+        return nullptr;
+    return reinterpret_cast<TWinPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+}
+
+void TWinPeer::Adopt(HWND window)
+{
+    FWindow = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+void TWinPeer::SetDesignBounds(const TRect& bounds)
+{
+    FBounds = bounds;
+    Place();
+}
+
+void TWinPeer::Place()
+{
+    const RECT r = Device(FBounds, Form().Dpi());
+    SetWindowPos(FWindow, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TWinPeer::Free()
+{
+    if (!FWindow)
+        return;
+    // The window no longer belongs to a control; it answers no message as one.
+    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
+    if (Application && Application->Dispatching()) {
+        ShowWindow(FWindow, SW_HIDE);
+        PostMessageW(ApplicationWindow(), FreeWindow, reinterpret_cast<WPARAM>(FWindow), 0);
+    } else {
+        DestroyWindow(FWindow);
+    }
+    FWindow = nullptr;
+}
+
+void RegisterWindowClasses(HINSTANCE instance)
+{
+    WNDCLASSEXW form{};
+    form.cbSize = sizeof form;
+    form.lpfnWndProc = FormProcedure;
+    form.hInstance = instance;
+    form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    form.lpszClassName = FormClass; // no icon: a dialog frame shows none; the task-bar entry has the application's
+    RegisterClassExW(&form);
+
+    WNDCLASSEXW panel{};
+    panel.cbSize = sizeof panel;
+    panel.lpfnWndProc = PanelProcedure;
+    panel.hInstance = instance;
+    panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    panel.lpszClassName = PanelClass;
+    RegisterClassExW(&panel);
+}
+
+bool FreeWindowMessage(UINT message, WPARAM wParam)
+{
+    if (message != FreeWindow)
+        return false;
+    DestroyWindow(reinterpret_cast<HWND>(wParam));
+    return true;
+}
+
+std::unique_ptr<TFormPeer> CreateWinFormPeer(TForm& form)
+{
+    return std::make_unique<TFormWindow>(form);
+}
+
+std::unique_ptr<TPanelPeer> CreateWinPanelPeer(TPanel& panel, TPeer& parent)
+{
+    return std::make_unique<TPanelWindow>(panel, parent);
+}
+
+std::unique_ptr<TButtonPeer> CreateWinButtonPeer(TButton& button, TPeer& parent)
+{
+    return std::make_unique<TButtonWindow>(button, parent, NextButtonId());
+}

@@ -1,0 +1,255 @@
+// The Windows backend: the application's window and its task-bar entry, the message loop with the form's
+// keyboard, the screen, the error box, and the peers' factory.
+#include "Win32.h"
+
+#include "Win32Handle.h"
+
+#include <objbase.h>
+
+#include <algorithm>
+
+namespace {
+const wchar_t* const ApplicationClass = L"HenchouApplication";
+HWND TheApplicationWindow = nullptr;
+
+TForm* MainForm()
+{
+    return Application ? Application->MainForm() : nullptr;
+}
+
+HWND MainFormWindow()
+{
+    TForm* form = MainForm();
+    return form ? Win32Window(*form) : nullptr;
+}
+
+// The application's window: never seen itself (it has no size), it is what the task bar shows, with the
+// application's title and icon, and it owns the forms. Minimising the entry hides the main form, restoring it
+// shows the form again in its place, and the entry's Close closes the form as its close box does.
+LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (FreeWindowMessage(message, wParam))
+        return 0;
+    HWND form = MainFormWindow();
+    switch (message) {
+    case WM_SYSCOMMAND:
+        switch (wParam & 0xFFF0) {
+        case SC_MINIMIZE:
+            if (form)
+                ShowWindow(form, SW_HIDE);
+            break; // and the entry minimises
+        case SC_RESTORE:
+            DefWindowProcW(window, message, wParam, lParam);
+            if (form) {
+                ShowWindow(form, SW_SHOW);
+                SetForegroundWindow(form);
+            }
+            return 0;
+        case SC_CLOSE:
+            if (TForm* main = MainForm())
+                main->Close();
+            return 0;
+        }
+        break;
+    case WM_ACTIVATE:
+        // The entry activated while the form is up: the form takes the activation.
+        if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form))
+            SetActiveWindow(form);
+        return 0;
+    case WM_CLOSE:
+        if (TForm* main = MainForm())
+            main->Close();
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE; // log-off and shutdown are accepted
+    case WM_ENDSESSION:
+        // The session ends: the loop ends, without the window's close path.
+        if (wParam && Application)
+            Application->Terminate();
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+class TWinToolkit final : public TToolkit {
+public:
+    TWinToolkit()
+    {
+        // The run time's COM, for Active Accessibility's objects.
+        CoInitialize(nullptr);
+        HINSTANCE instance = GetModuleHandleW(nullptr);
+        RegisterWindowClasses(instance);
+        WNDCLASSEXW application{};
+        application.cbSize = sizeof application;
+        application.lpfnWndProc = ApplicationProcedure;
+        application.hInstance = instance;
+        application.hIcon = LoadIconW(instance, L"MAINICON");
+        application.lpszClassName = ApplicationClass;
+        RegisterClassExW(&application);
+        // No size, in the middle of the screen; shown with the main form. A caption and a minimise box, so that
+        // the task bar offers to minimise and restore it.
+        TheApplicationWindow = CreateWindowExW(0, ApplicationClass, L"",
+                                               WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                                               GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
+                                               0, 0, nullptr, nullptr, instance, nullptr);
+    }
+    ~TWinToolkit() override
+    {
+        DestroyWindow(TheApplicationWindow);
+        TheApplicationWindow = nullptr;
+        CoUninitialize();
+    }
+
+    std::string ExecutablePath() const override
+    {
+        std::wstring path(MAX_PATH, L'\0');
+        for (;;) {
+            const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+            if (n < path.size()) {
+                path.resize(n);
+                return Utf8(path);
+            }
+            path.resize(path.size() * 2);
+        }
+    }
+    std::string LowerCase(std::string_view text) const override
+    {
+        std::wstring wide = Wide(text);
+        if (!wide.empty())
+            CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+        return Utf8(wide);
+    }
+    void SetApplicationTitle(std::string_view title) override
+    {
+        SetWindowTextW(TheApplicationWindow, Wide(title).c_str());
+    }
+    TSize ScreenSize() const override
+    {
+        const UINT dpi = GetDpiForSystem();
+        return {Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
+    }
+
+    void Run() override
+    {
+        FQuit = false;
+        MSG message;
+        while (!FQuit && GetMessageW(&message, nullptr, 0, 0) > 0) {
+            if (FormKeyboard(message))
+                continue;
+            HWND root = GetAncestor(message.hwnd, GA_ROOT);
+            if (root && TWinPeer::Of(root) && IsDialogMessageW(root, &message))
+                continue;
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+    }
+    void Quit() override
+    {
+        FQuit = true;
+        // Ends this loop, and on its way every modal loop running inside it (an error box's).
+        PostQuitMessage(0);
+    }
+    void ShowError(std::string_view title, std::string_view text) override
+    {
+        // Over the window that is active, else the main form, else (while the first form is being created) the
+        // application's window, so that the box never gets a task-bar entry of its own.
+        HWND owner = GetActiveWindow();
+        if (!owner)
+            owner = MainFormWindow();
+        if (!owner)
+            owner = TheApplicationWindow;
+        MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_ICONSTOP | MB_OK);
+    }
+
+    std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override { return CreateWinFormPeer(form); }
+    std::unique_ptr<TPanelPeer> CreatePanelPeer(TPanel& panel, TPeer& parent) override
+    {
+        return CreateWinPanelPeer(panel, parent);
+    }
+    std::unique_ptr<TButtonPeer> CreateButtonPeer(TButton& button, TPeer& parent) override
+    {
+        return CreateWinButtonPeer(button, parent);
+    }
+
+private:
+    bool FQuit = false;
+};
+} // namespace
+
+HWND ApplicationWindow()
+{
+    return TheApplicationWindow;
+}
+
+bool FormKeyboard(const MSG& message)
+{
+    if (message.message != WM_KEYDOWN && message.message != WM_CHAR)
+        return false;
+    TWinPeer* peer = TWinPeer::Of(message.hwnd);
+    if (!peer || !dynamic_cast<TButton*>(&peer->Control()))
+        return false;
+    const std::vector<HWND>& chain = peer->Form().TabChain();
+    const auto at = std::find(chain.begin(), chain.end(), message.hwnd);
+    if (at == chain.end())
+        return false;
+    // The characters of keys handled here go nowhere (the button would beep at them).
+    if (message.message == WM_CHAR)
+        return message.wParam == L'\r' || message.wParam == L'\x1b' || message.wParam == L'\t';
+    const auto held = [](int key) { return GetKeyState(key) < 0; };
+    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(chain.size());
+    const std::ptrdiff_t i = at - chain.begin();
+    const auto focus = [&](std::ptrdiff_t to) { SetFocus(chain[static_cast<std::size_t>((to % n + n) % n)]); };
+    switch (message.wParam) {
+    case VK_TAB:
+        focus(held(VK_SHIFT) ? i - 1 : i + 1);
+        return true;
+    case VK_RIGHT:
+    case VK_DOWN:
+        focus(i + 1);
+        return true;
+    case VK_LEFT:
+    case VK_UP:
+        focus(i - 1);
+        return true;
+    case VK_RETURN:
+        if (!held(VK_SHIFT) && !held(VK_CONTROL) && !held(VK_MENU))
+            if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
+                button->Click(); // the button may be gone when it returns
+        return true;
+    case VK_ESCAPE:
+        return true;
+    }
+    return false;
+}
+
+std::wstring Wide(std::string_view utf8)
+{
+    if (utf8.empty())
+        return {};
+    const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring text(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), n);
+    return text;
+}
+
+std::string Utf8(std::wstring_view text)
+{
+    if (text.empty())
+        return {};
+    const int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr,
+                                      nullptr);
+    std::string utf8(static_cast<std::size_t>(n), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
+    return utf8;
+}
+
+std::unique_ptr<TToolkit> StartToolkit(const char*)
+{
+    // The executable's path comes from the system in UTF-16, not from the narrow argv[0].
+    return std::make_unique<TWinToolkit>();
+}
+
+HWND Win32Window(const TControl& control)
+{
+    return dynamic_cast<TWinPeer&>(control.Peer()).Window();
+}

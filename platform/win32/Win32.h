@@ -1,0 +1,96 @@
+// What the Windows backend's files share: text conversion, the density, and the peer behind every control.
+#pragma once
+
+// The layer's headers come before <windows.h>: the design names values (SHIFTJIS_CHARSET) that <windows.h>
+// defines as macros.
+#include "Backend.h"
+#include "Controls.h"
+#include "Forms.h"
+
+// The design's character set, named before <windows.h> makes its name a macro.
+constexpr TFontCharset DesignShiftJis = SHIFTJIS_CHARSET;
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+class TControl;
+class TForm;
+
+std::wstring Wide(std::string_view utf8);
+std::string Utf8(std::wstring_view text);
+
+// Design pixels (96 per inch) to device pixels at `dpi`. Edges are converted, not lengths, so that controls that
+// touch in the design touch on the screen at every density.
+inline int Device(int design, UINT dpi)
+{
+    return MulDiv(design, static_cast<int>(dpi), 96);
+}
+inline RECT Device(const TRect& r, UINT dpi)
+{
+    return {Device(r.Left, dpi), Device(r.Top, dpi), Device(r.Left + r.Width, dpi), Device(r.Top + r.Height, dpi)};
+}
+inline int Design(int device, UINT dpi)
+{
+    return MulDiv(device, 96, static_cast<int>(dpi));
+}
+
+class TWinFormPeer;
+
+// The window of one control, and what every control's window does: it stands where the core puts it, at the
+// density of its form's monitor.
+class TWinPeer {
+public:
+    virtual ~TWinPeer();
+    HWND Window() const { return FWindow; }
+    virtual TControl& Control() const = 0;
+    virtual TWinFormPeer& Form() = 0;
+    // Places the window again at its form's current density (after a change of density).
+    void Place();
+    // The peer behind a window of the layer, or null.
+    static TWinPeer* Of(HWND window);
+
+protected:
+    void Adopt(HWND window);
+    // Destroys the window: at once, or once the handler that is running has returned (it may be the window's own
+    // click that is being delivered).
+    void Free();
+    void SetDesignBounds(const TRect& bounds);
+
+private:
+    HWND FWindow = nullptr;
+    TRect FBounds;
+};
+
+// The peer of the form: the one window the user sees of the program, owned by the application's window.
+class TWinFormPeer : public TFormPeer, public TWinPeer {
+public:
+    virtual UINT Dpi() const = 0;
+    virtual HFONT Font() const = 0;
+    // Line height of the font ("W"), in device pixels.
+    virtual int LineHeight() const = 0;
+    // The buttons in the order Tab walks them.
+    virtual const std::vector<HWND>& TabChain() const = 0;
+    // The focused button is drawn as the default push button.
+    virtual void FocusChanged(HWND focused) = 0;
+};
+
+// Handles a key that goes to a button of a form: Tab, Shift+Tab and the arrows move the focus with wrap, Enter
+// presses the button unless Shift, Ctrl or Alt is held, Escape does nothing. True when the key was handled.
+bool FormKeyboard(const MSG& message);
+
+// The application's window: it owns the task-bar entry and every form.
+HWND ApplicationWindow();
+// Handles the application window's message that destroys a control's window left over from a handler; true if
+// it was that message.
+bool FreeWindowMessage(UINT message, WPARAM wParam);
+
+std::unique_ptr<TFormPeer> CreateWinFormPeer(TForm& form);
+std::unique_ptr<TPanelPeer> CreateWinPanelPeer(TPanel& panel, TPeer& parent);
+std::unique_ptr<TButtonPeer> CreateWinButtonPeer(TButton& button, TPeer& parent);
+
+// The window classes of the layer; registered once.
+void RegisterWindowClasses(HINSTANCE instance);
+extern const wchar_t* const FormClass;
+extern const wchar_t* const PanelClass;
