@@ -134,6 +134,17 @@ public:
     }
     void Show(bool centred) override
     {
+        Map(centred);
+        // The first paint needs the font, so the warm-up is waited for once the window has been asked for and
+        // before the loop paints it. No thread of the layer's lives on into the loop, where the toolkit may end
+        // the process at any moment (when the X server goes away, it exits from inside the loop).
+        FFontWarmUp.reset();
+    }
+    void Hide() override { FWindow->hide(); }
+
+private:
+    void Map(bool centred)
+    {
         // What the desktop is told of the window beyond the toolkit's own hints, once: before the first mapping
         // on X11, right after it (before the first frame) on Wayland.
         const bool first = !FPrepared;
@@ -163,9 +174,7 @@ public:
         if (frame.isNull())
             PlaceOnceFramed(FWindow, place);
     }
-    void Hide() override { FWindow->hide(); }
 
-private:
     TForm& FForm;
     FormWindow* FWindow;
     std::unique_ptr<TFontWarmUp> FFontWarmUp;
