@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's window written by hand on Xlib and Xft: what start-up costs with nothing but the X libraries.
 //
 // The benchmark's yardstick, not a second program: the same 400 × 128 window, title and fixed size, centred on

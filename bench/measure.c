@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Measures chart windows from outside the process: exec to the painted chart, memory, shared objects, presses.
 //
 //   measure RUNS PRESSES [CONDITION: [-VAR] [+VAR=VALUE] NAME=PROGRAM...]...

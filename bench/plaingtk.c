@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's window in GTK 3 in its plainest form: what a desktop's own toolkit costs for the same window.
 //
 // The benchmark's yardstick under the desktop's conditions: a 400 × 128 window that cannot be resized, centred,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's window in Qt 6 Widgets in its plainest form: what the toolkit costs before any of our own code.
 //
 // The benchmark's second yardstick: a top-level QWidget of 400 × 128 with four sunken QLabel rows in IPA Gothic at

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Memory over many presses of 変調: the heap in use and the resident size, sampled as the presses go on.
 // Usage: bench_presses [PRESSES [MAX_GROWTH_KIB]]; fails when the heap grew by more than MAX_GROWTH_KIB between
 // the first sample (after warming up) and the last.

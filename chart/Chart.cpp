@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The one-semitone shift of a chart row, and how far a row stands shifted.
 #include "Chart.h"
 

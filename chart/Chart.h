@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The transposition chart's rows: the two spellings of the chromatic scale and the one-semitone shift.
 #pragma once
 

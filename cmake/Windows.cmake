@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build: MinGW-w64, cross-built on Linux (cmake/mingw-w64.cmake) and run there under Wine.
 #
 # Every program links statically, so that henchou.exe is one file that imports only DLLs of the system (a test

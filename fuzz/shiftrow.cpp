@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The laws of ShiftRow for any byte string, for libFuzzer: a broken law aborts with the input that broke it.
 #include "Chart.h"
 

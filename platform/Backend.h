@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a toolkit does for the layer: the native window behind each control, the message loop, the screen and the
 // error box. The core (forms, controls, layout) calls only this; each backend (platform/qt, platform/win32)
 // implements it in its toolkit's own terms. Everything here is in the design's pixels, 96 per inch: a backend

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panels and push buttons: the state the core keeps of them, and their peers.
 #include "Controls.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls a form is built from: panels and push buttons, and what every control shares.
 #pragma once
 

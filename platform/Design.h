@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form's stored design: its window settings and its controls, as plain data that the form loader builds from.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms built from their designs, the application object, the screen and the run time.
 #include "Forms.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Forms, the application object that owns them and runs the message loop, the screen, and the run time.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Panel and alignment geometry, the tab chain, centring and the title rule.
 #include "Layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's plain arithmetic, in the design's pixels: where a panel paints, where aligned controls go, the tab
 // order, where a centred window stands, and the application's title. No toolkit: every backend shares it.
 #pragma once

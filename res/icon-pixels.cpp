@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the program's icon, from its PNGs, as a C++ header of pixels in the layout of the X11 _NET_WM_ICON
 // property: for each image its width, its height, then its pixels row by row as non-premultiplied ARGB.
 // Run at build time, so that the running program decodes no image to set its icon.

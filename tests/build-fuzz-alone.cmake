@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures the project with the fuzz target and no sanitizer, and builds that target and the program.
 file(REMOVE_RECURSE ${BINARY})
 execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE} -B ${BINARY} -DCMAKE_CXX_COMPILER=${COMPILER} -DHENCHOU_FUZZ=ON

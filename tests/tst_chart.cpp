@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's rows and their one-semitone shift.
 #include "Chart.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window at screen densities above the design's: it scales as one, so nothing is cut off.
 // Run with QT_SCALE_FACTOR set (1.25, 1.5 and 2 stand for 120, 144 and 192 dpi).
 #include "ChartPicture.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What a handler throws is caught around it and shown in the error box, and the program goes on: in a window's
 // creation, in a click, and again and again while an earlier box is still open.
 #include "FormTest.h"

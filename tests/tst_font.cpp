@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's columns rest on a fixed-pitch font: whatever faces are installed, every character of the rows has
 // the same advance, and the four rows stand in the same columns on the screen.
 #include "ChartText.h"

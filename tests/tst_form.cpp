@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart window as the program builds it: its design, its rows, its keyboard and its ways out.
 #include "ChartPicture.h"
 #include "FormTest.h"

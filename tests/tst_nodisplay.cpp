@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program started where no display can be opened: one line saying so, status 1, no abort, whatever the
 // toolkit's platforms and the libraries under them would say.
 #include <QProcess>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart window's handlers.
 #include "Unit1.h"
 

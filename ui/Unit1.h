@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart window: two rows that stay, two that move a semitone up per press of "変調", and "終了".
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart window's stored design: its settings and its controls, in creation order.
 #include "Unit1.h"
 

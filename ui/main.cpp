@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's entry: start the application, create the chart window, run until it closes.
 #include "Forms.h"
 #include "Unit1.h"

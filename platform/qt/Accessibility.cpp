@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology can read of the layer's window and panels: the chart is painted text, so it is exposed
 // here, and what changes in it is told.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology (AT-SPI) can read of the layer's controls, and what it is told unasked. Private to the
 // Qt backend.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The accessibility switch followed while the program runs.
 //
 // Qt 6.4's bridge to AT-SPI reads the switch only when the accessibility bus's service registers, which a desktop

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's accessibility switch, followed while the program runs. Private to the Qt backend.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Light or dark as the desktop's GTK settings say, read without starting GTK.
 #include "DesktopAppearance.h"
 

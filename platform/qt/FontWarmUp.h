@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loading a window's font on a thread of its own while the window is being built and mapped, where a thread
 // can be had.
 #pragma once

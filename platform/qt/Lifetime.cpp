@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Starting the toolkit without aborting, and ending the program cleanly on signals and at log-off.
 #include "Lifetime.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the run time starts the toolkit and how the program's life ends from outside: no display, signals,
 // the session manager. Private to the layer.
 #pragma once

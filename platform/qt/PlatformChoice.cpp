@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The platform the toolkit tries first.
 #include "PlatformChoice.h"
 

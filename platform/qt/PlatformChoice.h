@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which display the toolkit opens where the user chose none.
 #pragma once
 

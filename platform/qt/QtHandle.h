@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt widget behind a control: for the Qt backend itself and for tests, never for the program's handlers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt backend: the application, the peers of forms, panels and buttons, the screen and the error box.
 #include "Backend.h"
 

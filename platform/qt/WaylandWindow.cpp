@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The fixed size and the refused maximise, told to the compositor through the window's xdg_toplevel.
 #include "WaylandWindow.h"
 

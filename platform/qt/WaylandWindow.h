@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window asks of a Wayland compositor beyond what the toolkit asks. Nothing happens on other platforms.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's window, panels and push buttons as Qt widgets.
 #include "Widgets.h"
 

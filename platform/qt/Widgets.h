@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt widgets behind the layer's controls. Private to the Qt backend.
 #pragma once
 

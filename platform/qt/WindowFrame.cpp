@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Asking the window manager for a window's frame before it is mapped, so that centring needs no second move.
 #include "WindowFrame.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frame the window manager will put around a top-level window, known before the window is first shown.
 #pragma once
 

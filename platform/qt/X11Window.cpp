@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window's hints, its icon and its one correction of place, written to the X server directly.
 #include "X11Window.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window tells an X11 window manager beyond what the toolkit writes, and its place where the window
 // manager tells the frame only once the window is mapped. Nothing happens on other platforms.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An IAccessible of the layer's own for forms and panels; the system's standard object answers the rest (where
 // the window stands, its parent, navigation, hit tests), and buttons are the system's own.
 #include "Accessible.h"

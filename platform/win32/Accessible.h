@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology reads of the layer's windows through Active Accessibility.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Choosing the face: by what GDI really selects, since the mapper answers any name with some face.
 #include "Win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The form's font on Windows: the design's face where the system really gives it, else a stand-in.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The windows of forms, panels and push buttons.
 #include "Win32.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Windows backend: the application's window and its task-bar entry, the message loop with the form's
 // keyboard, the screen, the error box, and the peers' factory.
 #include "Win32.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the Windows backend's files share: text conversion, the density, and the peer behind every control.
 #pragma once
 

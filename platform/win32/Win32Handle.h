@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The window behind a control: for the Windows backend itself and for tests, never for the program's handlers.
 #pragma once
 

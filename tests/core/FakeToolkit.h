@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A toolkit that is no toolkit: peers that remember what the core told them, for tests of the core alone.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the tests of the core show the layer's rectangles and points when a check fails.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The layer's plain arithmetic: panel geometry, alignment, the tab chain, centring and the application title.
 #include "Layout.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading the chart off a picture of the window, without knowing the font: the rows are compared cell by cell.
 #pragma once
 

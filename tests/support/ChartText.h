@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart's rows as the tests expect them, written out: each spelling in each of its twelve states.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small test runner for the suites that must build without any toolkit (the chart and the layer's core), on
 // every platform the program is built for, the Windows cross-build under Wine included.
 //

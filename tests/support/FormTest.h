@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the window suites share: a run time around the tests, and a fresh chart window for each test.
 #pragma once
 

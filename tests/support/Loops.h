@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // For window tests that run the program's loops: act once an error box is up, stop a loop that never ends, and
 // read the chart's state off the moving rows.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reads a window's Active Accessibility tree from outside, as a screen reader on Windows does, and prints it as
 // UTF-8 lines for tests to compare. The Windows API and oleacc only.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A small window of the Windows API alone, for the Wine harness and the installer while the chart has no Windows
 // program of its own: the title 変調確認表, a 400x128 client area centred on the screen, four rows of standard
 // static controls, and the push buttons 変調 (shifts the lower two rows one semitone up) and 終了 (closes, status 0).

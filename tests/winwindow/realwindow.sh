@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows program's window under Wine, seen from outside as a user meets it: through the X server and the
 # window manager (openbox), driven by real input (XTEST, through xdotool), read back from the screen. Sourced by
 # the suites; they run inside tests/with-wine (WINEPREFIX, HOME and DISPLAY of their own).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Loaded into the program (LD_PRELOAD) by the lifetime suite: records every change of the C library's locale with
 // the number of threads the process had at that moment, one line each, in the file LOCALE_RECORD names.
 #include <dirent.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program as a user starts it, on the X server that the test runs on: its window seen from outside,
 // through the X server and the window manager, driven by real input (XTEST, through xdotool).
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A session manager of the smallest kind (XSMP, through libSM): starts the program as a client of its session,
 // then logs it off as a desktop does, and checks that the program took the log-off: it saved without a
 // question, asked not to be restarted at the next login, and ended with status 0 once told to quit.

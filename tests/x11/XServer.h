@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The X server as a task bar or a window manager's neighbour sees it: window properties, the messages a task bar
 // sends, and a record of where the top-level windows stood, read through a connection of the test's own.
 #pragma once

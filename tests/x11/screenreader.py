@@ -1,4 +1,5 @@
 #!/usr/bin/python3
+# SPDX-License-Identifier: MIT
 # A screen reader's view of a program over AT-SPI, for the real-window suites: it listens for the changes a screen
 # reader announces and, on request, reads a program's accessibility tree or presses one of its buttons.
 # Speaks JSON lines: first {"ready": true}; then each announced change as {"event": ...}; and for each request line

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window on a desktop (a window manager, and the task bar that comes with it): where it stands with
 // the window manager's frame, what it lets the window manager and the task bar do with it, its icon as the task
 // bar reads it, what it shows when the window manager makes it larger anyway, and every way out of it. Seen from

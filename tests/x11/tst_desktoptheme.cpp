@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart on a GTK desktop (GNOME, Xfce and the like): light or dark as the desktop's GTK settings say, read
 // without GTK in the program; with GTK where the user chose Qt's GTK theme; and with the toolkit's own light look
 // where no desktop is named. The built program is started as a user starts it, and its window seen from outside.

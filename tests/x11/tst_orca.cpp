@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The chart as a user of a real screen reader hears it: Orca itself, in a desktop session of its own
 // (with-orca-session), speaking to a file. The chart is driven by real keys and clicks, Orca's own commands included
 // (where am I, read the title, flat review), and each step is checked against what Orca said. Both orders are tried:

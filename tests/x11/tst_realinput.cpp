@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Real keys and clicks on the program's window (XTEST, through xdotool), and every way out of it, each with the
 // effect the user sees on the screen.
 #include "RealWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's life as the system around it shapes it, seen from outside: signals that its parent ignored, a
 // signal while it starts, a limit on the user's processes, a start with no session bus.
 #include "RealWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program's window as a user meets it, seen from outside: what it tells the window manager, where it stands,
 // and what the screen shows of the chart (saved as pictures for a person to look at).
 #include "RealWindow.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The real window as a screen reader meets it, over AT-SPI from another process: the rows read as the chart does,
 // a press of 変調 is announced once, through the notification in the status line, and the buttons are found and
 // pressed by their names. Nothing is offered that does nothing: the rows have no actions.

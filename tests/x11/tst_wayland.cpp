@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program on a desktop with a Wayland compositor (weston, headless) beside an X server, as GNOME's and KDE's
 // sessions are with XWayland: which of the two it opens, that it says nothing at start about the one it did not,
 // and what it asks of the compositor when it runs on Wayland itself, read from the protocol as the client speaks
