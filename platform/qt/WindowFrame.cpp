@@ -56,7 +56,9 @@ bool WindowManagerAnswersFrameRequests(xcb_connection_t* connection, xcb_window_
 // few milliseconds; the wait is bounded so that a window manager that never answers costs little.
 QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
 {
-    constexpr auto Patience = std::chrono::milliseconds(250);
+    // On a busy machine a window manager that answers in milliseconds can take a few hundred; the window would
+    // then appear in a place that leaves the frame out and move once the frame is known.
+    constexpr auto Patience = std::chrono::milliseconds(1000);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (!screen || !WindowManagerAnswersFrameRequests(connection, screen->root, request))
