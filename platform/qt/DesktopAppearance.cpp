@@ -2,6 +2,8 @@
 // Light or dark as the desktop's GTK settings say, read without starting GTK.
 #include "DesktopAppearance.h"
 
+#include "Xcb.h"
+
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,7 +16,6 @@
 #include <cstdlib>
 #include <memory>
 #include <optional>
-#include <xcb/xcb.h>
 
 namespace {
 bool Bypassed = false;
@@ -24,9 +25,6 @@ bool NamesDark(const QString& theme)
     static const QRegularExpression dark(QStringLiteral("[:-]dark"), QRegularExpression::CaseInsensitiveOption);
     return dark.match(theme).hasMatch();
 }
-
-template <class T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
 
 // The running settings daemon's theme name (XSETTINGS "Net/ThemeName", on the first screen), if one runs.
 std::optional<QString> XSettingsThemeName()

@@ -2,50 +2,19 @@
 // Asking the window manager for a window's frame before it is mapped, so that centring needs no second move.
 #include "WindowFrame.h"
 
+#include "Xcb.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 #include <QWindow>
 
-#if defined(HENCHOU_HAVE_XCB)
 #include <QtGui/qguiapplication_platform.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <cstring>
-#include <memory>
 #include <thread>
-#include <vector>
-#include <xcb/xcb.h>
-#endif
 
-#if defined(HENCHOU_HAVE_XCB)
 namespace {
-template <class T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The CARDINAL or ATOM values of a window property, empty where it is not set.
-std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
-                               xcb_atom_t type)
-{
-    const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
-}
-
 bool WindowManagerAnswersFrameRequests(xcb_connection_t* connection, xcb_window_t root, xcb_atom_t request)
 {
     const auto supported = Property(connection, root, Atom(connection, "_NET_SUPPORTED"), XCB_ATOM_ATOM);
@@ -85,12 +54,10 @@ QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
     return {};
 }
 } // namespace
-#endif
 
 QMargins FrameMarginsBeforeShow(QWidget* window)
 {
     QMargins margins = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
-#if defined(HENCHOU_HAVE_XCB)
     if (margins.isNull()) {
         if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
             // The window manager answers in device pixels; the window is placed in device-independent ones.
@@ -100,6 +67,5 @@ QMargins FrameMarginsBeforeShow(QWidget* window)
                                qRound(device.right() / ratio), qRound(device.bottom() / ratio));
         }
     }
-#endif
     return margins;
 }

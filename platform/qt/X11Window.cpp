@@ -12,29 +12,17 @@
 #include <QtGui/qguiapplication_platform.h>
 
 #include "IconPixels.h"
+#include "Xcb.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <xcb/xcb.h>
 
 namespace {
-template <class T>
-using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
 xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
-{
-    const XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(strlen(name)), name),
-                              nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
 // _MOTIF_WM_HINTS. The toolkit writes it when it creates the native window and whenever the window's flags

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // What the window tells an X11 window manager beyond what the toolkit writes, and its place where the window
-// manager tells the frame only once the window is mapped. Nothing happens on other platforms.
+// manager tells the frame only once the window is mapped. Nothing happens where the platform is not X11.
 #pragma once
 
 #include <QMargins>
@@ -10,7 +10,6 @@
 
 class QWidget;
 
-#if defined(HENCHOU_HAVE_XCB)
 // Before the first show, once the native window exists: the functions the window offers the window manager
 // (close, move and minimise; neither resize nor maximise), its decorations (a title and a border, no menu button,
 // which would carry an icon), and the program's icon for the task bar. From then on the window keeps its place
@@ -20,7 +19,3 @@ void PrepareX11Window(QWidget* window);
 // After the first show, where the frame was not known before mapping: when the window manager tells the frame,
 // the window moves once to where `place` puts its client area for that frame (device-independent pixels).
 void PlaceOnceFramed(QWidget* window, std::function<QPoint(QMargins)> place);
-#else
-inline void PrepareX11Window(QWidget*) {}
-inline void PlaceOnceFramed(QWidget*, std::function<QPoint(QMargins)>) {}
-#endif
