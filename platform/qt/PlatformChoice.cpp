@@ -16,8 +16,6 @@ TPlatformChoice::TPlatformChoice()
 
 void TPlatformChoice::Started()
 {
-    if (FChosen)
-        qunsetenv("QT_QPA_PLATFORM");
     FChosen = false;
 }
 

@@ -7,8 +7,9 @@
 // For the toolkit's start, from construction to Started(): where the user has not chosen a platform
 // (QT_QPA_PLATFORM unset), on Linux, the X server where one answers, else Wayland. A Wayland desktop with
 // XWayland (GNOME's and KDE's default sessions) then runs the window through its X server, where the window
-// manager places and frames it as designed. The choice is not left in the environment for programs started
-// later.
+// manager places and frames it as designed. The choice stays in the environment: by the time the toolkit has
+// started, so have its threads, and the environment is changed only while the process has one thread (the
+// program starts no other programs that could inherit it).
 class TPlatformChoice {
 public:
     TPlatformChoice();
