@@ -170,7 +170,7 @@ public:
     {
         if (!Panel()->IsRow())
             return QAccessibleWidget::text(t);
-        const QString& caption = Panel()->Caption();
+        const QString caption = Panel()->Caption();
         switch (t) {
         case QAccessible::Name: {
             const QString name = QAccessibleWidget::text(t);
@@ -179,8 +179,8 @@ public:
         case QAccessible::Value:
             return caption;
         case QAccessible::Description:
-            if (const auto& describe = Panel()->Reading().Describe)
-                return describe(caption);
+            if (const TAccessibleDesign* design = Panel()->Control().Accessible(); design && design->Describe)
+                return ToText(design->Describe(Panel()->Control().Caption()));
             return QAccessibleWidget::text(t);
         default:
             return QAccessibleWidget::text(t);
@@ -227,14 +227,14 @@ void AnnounceCaption(PanelWidget* panel)
     // reader to read both again.
     QAccessibleEvent name(panel, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
-    const PanelReading& reading = panel->Reading();
-    if (!reading.Describe)
+    const TAccessibleDesign* design = panel->Control().Accessible();
+    if (!design || !design->Describe)
         return;
     QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
     // Announced only while the window is on the screen: the captions its creation sets are no news.
-    if (!reading.Announced || !panel->window()->isVisible())
+    if (!design->Announced || !panel->window()->isVisible())
         return;
     if (auto* form = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(panel->window())))
-        form->Announce(reading.Describe(panel->Caption()));
+        form->Announce(ToText(design->Describe(panel->Control().Caption())));
 }

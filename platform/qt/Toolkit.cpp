@@ -81,11 +81,6 @@ QString SampleText(const TFormDesign& design)
     return sample;
 }
 
-QRect ToRect(const TRect& r)
-{
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 // Frees a control's widget: at once, or once the handler that is running has returned (it may be the widget's
 // own click that is being delivered).
 void Free(QWidget* widget)
@@ -186,7 +181,7 @@ class TQtPanelPeer final : public TPanelPeer, public TQtPeer {
 public:
     TQtPanelPeer(TPanel& panel, QWidget* parent)
         : FPanel(panel),
-          FWidget(new PanelWidget(parent, panel.BevelOuter(), panel.BevelInner(), ToText(panel.Caption())))
+          FWidget(new PanelWidget(parent, panel))
     {
         FWidget->setObjectName(ToText(panel.Name()));
     }
@@ -196,20 +191,13 @@ public:
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
     void CaptionChanged(std::string_view) override
     {
-        FWidget->SetCaption(ToText(FPanel.Caption()));
+        FWidget->update();
         AnnounceCaption(FWidget);
     }
     void AccessibleChanged() override
     {
         const TAccessibleDesign* design = FPanel.Accessible();
         FWidget->setAccessibleName(design ? ToText(design->Name) : QString());
-        PanelReading reading;
-        if (design && design->Describe)
-            reading.Describe = [describe = design->Describe](const QString& caption) {
-                return ToText(describe(caption.toStdString()));
-            };
-        reading.Announced = design && design->Announced;
-        FWidget->SetReading(std::move(reading));
     }
 
 private:

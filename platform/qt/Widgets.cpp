@@ -13,11 +13,6 @@
 
 
 namespace {
-QRect ToRect(const TRect& r)
-{
-    return {r.Left, r.Top, r.Width, r.Height};
-}
-
 bool Plain(Qt::KeyboardModifiers modifiers)
 {
     return !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
@@ -47,25 +42,17 @@ void FormWindow::resizeEvent(QResizeEvent*)
 
 // --- panels ---
 
-PanelWidget::PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner, const QString& caption)
-    : QWidget(parent), FOuter(outer), FInner(inner), FCaption(caption)
+PanelWidget::PanelWidget(QWidget* parent, const TPanel& panel) : QWidget(parent), FPanel(panel)
 {
     setFocusPolicy(Qt::NoFocus);
-}
-
-void PanelWidget::SetCaption(const QString& caption)
-{
-    if (caption == FCaption)
-        return;
-    FCaption = caption;
-    update();
 }
 
 QRect PanelWidget::CaptionRect() const
 {
     const QFontMetrics metrics(font());
-    const int width = metrics.horizontalAdvance(FCaption);
-    const TPoint at = PanelGeometry({this->width(), height()}, FOuter, FInner, width, metrics.height()).Caption;
+    const int width = metrics.horizontalAdvance(Caption());
+    const TPoint at =
+        PanelGeometry({this->width(), height()}, FPanel.BevelOuter(), FPanel.BevelInner(), width, metrics.height()).Caption;
     return {at.X, at.Y, width, metrics.height()};
 }
 
@@ -92,16 +79,17 @@ void PanelWidget::DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut)
 
 void PanelWidget::paintEvent(QPaintEvent*)
 {
+    const QString caption = Caption();
     const QFontMetrics metrics(font());
-    const TPanelGeometry g =
-        PanelGeometry({width(), height()}, FOuter, FInner, metrics.horizontalAdvance(FCaption), metrics.height());
+    const TPanelGeometry g = PanelGeometry({width(), height()}, FPanel.BevelOuter(), FPanel.BevelInner(),
+                                           metrics.horizontalAdvance(caption), metrics.height());
     QPainter painter(this);
-    DrawBevel(painter, ToRect(g.OuterBevel), FOuter);
-    DrawBevel(painter, ToRect(g.InnerBevel), FInner);
+    DrawBevel(painter, ToRect(g.OuterBevel), FPanel.BevelOuter());
+    DrawBevel(painter, ToRect(g.InnerBevel), FPanel.BevelInner());
     painter.fillRect(ToRect(g.Inner), palette().color(QPalette::Button));
     painter.setClipRect(ToRect(g.Inner));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, FCaption);
+    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, caption);
 }
 
 // --- buttons ---

@@ -2,13 +2,15 @@
 // The Qt widgets behind the layer's controls. Private to the Qt backend.
 #pragma once
 
+#include "Controls.h"
 #include "Design.h"
+#include "Layout.h"
 
 #include <QPushButton>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 
-#include <functional>
 #include <string_view>
 
 class TForm;
@@ -19,12 +21,11 @@ inline QString ToText(std::string_view utf8)
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
 
-// What assistive technology reads of a row beyond its name and caption: its description, made from the caption when
-// asked, and whether that is announced whenever the caption changes.
-struct PanelReading {
-    std::function<QString(const QString& caption)> Describe;
-    bool Announced = false;
-};
+// The layer's rectangle as the toolkit's.
+inline QRect ToRect(const TRect& r)
+{
+    return {r.Left, r.Top, r.Width, r.Height};
+}
 
 // The form's top-level window. Every close request of the desktop goes to TForm::Close, and every size the window
 // manager gives it to TForm::Resized.
@@ -40,20 +41,18 @@ private:
     TForm& FForm;
 };
 
-// A panel: its bevels, its colour inside them, and its caption as one centred line.
+// A panel: its bevels, its colour inside them, and its caption as one centred line, all as its control holds them.
 class PanelWidget : public QWidget {
 public:
-    PanelWidget(QWidget* parent, TBevelCut outer, TBevelCut inner, const QString& caption);
+    PanelWidget(QWidget* parent, const TPanel& panel);
 
-    const QString& Caption() const { return FCaption; }
-    void SetCaption(const QString& caption);
+    const TPanel& Control() const { return FPanel; }
+    QString Caption() const { return ToText(FPanel.Caption()); }
     // Where the caption is drawn, in the panel's coordinates.
     QRect CaptionRect() const;
 
     // A panel that holds no other control is a row of text to assistive technology; the others only group.
     bool IsRow() const;
-    const PanelReading& Reading() const { return FReading; }
-    void SetReading(PanelReading reading) { FReading = std::move(reading); }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -61,10 +60,7 @@ protected:
 private:
     void DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut) const;
 
-    TBevelCut FOuter;
-    TBevelCut FInner;
-    QString FCaption;
-    PanelReading FReading;
+    const TPanel& FPanel;
 };
 
 // A push button drawn as the default while it has the focus. Enter presses it only while no Shift, Ctrl or Alt
