@@ -208,7 +208,6 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
             MessagesAfterStart(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()),
                                message.Text);
     Kept.clear();
-    platform.Started();
 #if defined(Q_OS_LINUX)
     ApplyDesktopAppearance(*toolkit);
 #endif

@@ -14,11 +14,6 @@ TPlatformChoice::TPlatformChoice()
 #endif
 }
 
-void TPlatformChoice::Started()
-{
-    FChosen = false;
-}
-
 bool TPlatformChoice::MayBeAboutATriedPlatform(const QByteArray& category) const
 {
     return FChosen && (category == "qt.qpa.xcb" || category == "qt.qpa.plugin");

@@ -4,7 +4,7 @@
 
 #include <QByteArray>
 
-// For the toolkit's start, from construction to Started(): where the user has not chosen a platform
+// For the toolkit's start, while it lives: where the user has not chosen a platform
 // (QT_QPA_PLATFORM unset), on Linux, the X server where one answers, else Wayland. A Wayland desktop with
 // XWayland (GNOME's and KDE's default sessions) then runs the window through its X server, where the window
 // manager places and frames it as designed. The choice stays in the environment: by the time the toolkit has
@@ -13,11 +13,8 @@
 class TPlatformChoice {
 public:
     TPlatformChoice();
-    ~TPlatformChoice() { Started(); }
     TPlatformChoice(const TPlatformChoice&) = delete;
     TPlatformChoice& operator=(const TPlatformChoice&) = delete;
-
-    void Started();
 
     // Whether a toolkit message of this category, said while starting, may be only about the X server tried in
     // vain before Wayland: such messages wait until the start tells (Said).

@@ -92,7 +92,6 @@ public:
 
     void SetClientSize(TSize size) override
     {
-        FClient = size;
         if (IsZoomed(Window()) || IsIconic(Window()))
             return; // the maximised size stays; the size given is the size the window is restored to
         RECT outer{0, 0, Device(size.Width, FDpi), Device(size.Height, FDpi)};
@@ -250,7 +249,6 @@ private:
     TForm& FForm;
     UINT FDpi = 96;
     TWinFont FFont;
-    TSize FClient;
     std::vector<HWND> FTabChain;
     HWND FFocus = nullptr;
     bool FFirstShow = true;
