@@ -93,7 +93,7 @@ public:
     bool StartWindow(const QStringList& arguments = {},
                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
-        FProcess.setProgram(QStringLiteral(HENCHOU_PROGRAM));
+        FProcess.setProgram(FExecutable);
         FProcess.setArguments(arguments);
         FProcess.setProcessEnvironment(environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
@@ -138,6 +138,8 @@ public:
 
     const QString& Window() const { return FWindow; }
     QProcess& Process() { return FProcess; }
+    // Starts this copy of the program instead of the build's.
+    void UseExecutable(const QString& path) { FExecutable = path; }
 
     // The client area's top left on the screen, from the X server.
     QPoint ClientOrigin() const
@@ -248,6 +250,7 @@ private:
     }
 
     QProcess FProcess;
+    QString FExecutable = QStringLiteral(HENCHOU_PROGRAM);
     QString FWindow;
     QImage FFocusedLook;
     QImage FUnfocusedLook;

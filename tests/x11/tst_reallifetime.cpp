@@ -3,6 +3,7 @@
 // signal while it starts, a limit on the user's processes, a start with no session bus.
 #include "RealWindow.h"
 
+#include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -244,10 +245,21 @@ void TestRealLifetime::processLimit()
         };
     };
 
+    // That user may not reach the build folder (a clone in a folder of the caller's own): it runs a copy that
+    // any user can read and run.
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                    QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                    QFile::ExeGroup));
+    const QString copy = folder.filePath(QStringLiteral("henchou"));
+    QVERIFY(QFile::copy(QStringLiteral(HENCHOU_PROGRAM), copy));
+
     // The toolkit's own threads, and the program's main thread: counted once the chart shows, with no limit.
     int toolkit = 0;
     {
         Program program;
+        program.UseExecutable(copy);
         program.Process().setChildProcessModifier(limited(RLIM_INFINITY));
         QVERIFY2(program.Start({}, NoSessionBus()), qPrintable(QString::number(program.Process().exitCode())));
         QTest::qWait(300); // any thread of the program's own has done its work by now
@@ -258,6 +270,7 @@ void TestRealLifetime::processLimit()
     QVERIFY2(toolkit >= 2, qPrintable(QString::number(toolkit)));
 
     Program program;
+    program.UseExecutable(copy);
     program.Process().setChildProcessModifier(limited(rlim_t(toolkit)));
     QVERIFY(program.Start({}, NoSessionBus()));
     QCOMPARE(Tasks(program.Process().processId()), toolkit); // the limit held: the toolkit has every thread it needs
