@@ -6,7 +6,8 @@
 // Programs come in conditions: a name ending in a colon starts one, and the environment changes that follow it
 // (-VAR unsets a variable, +VAR=VALUE sets one) apply to its programs, from the measuring program's own
 // environment. Without a condition the programs share one. In each condition the last program is the one
-// measured: the ratios of its figures to each of the others' close the report.
+// measured: the ratios of its figures to each of the others' close the report, then those of the others to each
+// other.
 // Each program is started RUNS times, all programs of all conditions taking turns (their order rotating from run
 // to run), and the screen is watched until the window shows text in all four rows of the chart. Then one more run
 // of each takes single Space presses (press to repaint of the moving rows) and PRESSES presses in a row (memory
@@ -669,11 +670,13 @@ int main(int argc, char** argv)
             printf("  %-22s %8d of %d runs\n", "GTK 3 mapped", gtkRuns[i], runs);
             last = i;
         }
-        // The last program of a condition is the one measured; the others are what it is measured against.
-        for (int i = 0; i < last; ++i)
-            if (program[i].Condition == c)
-                printf("Ratio %s / %s (medians): exec to chart painted %.2f, peak RSS %.2f\n", program[last].Name,
-                       program[i].Name, chart[last].Median / chart[i].Median, peak[last].Median / peak[i].Median);
+        // The last program of a condition is the one measured; the others are what it is measured against. The
+        // yardsticks' own ratios follow: how far the toolkit alone stands from the first of them.
+        for (int j = last; j >= 0; --j)
+            for (int i = 0; i < j; ++i)
+                if (program[i].Condition == c && program[j].Condition == c)
+                    printf("Ratio %s / %s (medians): exec to chart painted %.2f, peak RSS %.2f\n", program[j].Name,
+                           program[i].Name, chart[j].Median / chart[i].Median, peak[j].Median / peak[i].Median);
     }
 
     if (many > 0) {
