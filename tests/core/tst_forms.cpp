@@ -6,6 +6,7 @@
 
 #include "Check.h"
 #include "LayoutPrint.h"
+#include "SmallDialog.h"
 
 #include <stdexcept>
 
@@ -60,25 +61,7 @@ constexpr TControlDesign TestControls[] = {
     {"Button1", cTButton, "Test", 60, 50, 75, 25, alNone, bvNone, bvNone, 1, "押す", "Button1Click"},
 };
 
-constexpr TFormDesign TestDesign = {
-    .Name = "Test",
-    .Caption = "試験",
-    .BorderStyle = bsDialog,
-    .ClientWidth = 200,
-    .ClientHeight = 80,
-    .Position = poScreenCenter,
-    .Left = 0,
-    .Top = 0,
-    .Color = clBtnFace,
-    .Font = {.Name = "ＭＳ ゴシック", .Charset = SHIFTJIS_CHARSET, .Height = -16, .Pitch = fpFixed, .Style = fsNone,
-             .Color = clWindowText},
-    .PixelsPerInch = 96,
-    .TextHeight = 16,
-    .OldCreateOrder = true,
-    .OnCreate = "FormCreate",
-    .Controls = TestControls,
-    .Accessibility = {},
-};
+constexpr TFormDesign TestDesign = SmallDialogDesign("Test", "試験", TestControls);
 
 TTestForm* TestForm = nullptr;
 
