@@ -35,8 +35,8 @@ public:
 class TPanelPeer : public TPeer {
 public:
     ~TPanelPeer() override;
-    // The caption has changed from `before`: the whole panel is repainted, and assistive technology told.
-    virtual void CaptionChanged(std::string_view before) = 0;
+    // The caption has changed: the whole panel is repainted, and assistive technology told.
+    virtual void CaptionChanged() = 0;
 };
 
 class TButtonPeer : public TPeer {

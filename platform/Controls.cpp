@@ -44,9 +44,7 @@ TPanel::TPanel(TControl& parent, std::string name, TAlign align, int tabOrder, T
                TBevelCut bevelInner, std::string_view caption)
     : TControl(std::move(name), align, tabOrder), FBevelOuter(bevelOuter), FBevelInner(bevelInner), FCaption(caption)
 {
-    auto peer = Toolkit().CreatePanelPeer(*this, parent.Peer());
-    FPanelPeer = peer.get();
-    Attach(std::move(peer));
+    Attach(Toolkit().CreatePanelPeer(*this, parent.Peer()));
 }
 
 TPanel::~TPanel() = default;
@@ -60,8 +58,8 @@ void TPanel::SetCaption(std::string_view caption)
 {
     if (caption == FCaption)
         return;
-    const std::string before = std::exchange(FCaption, std::string(caption));
-    FPanelPeer->CaptionChanged(before);
+    FCaption = caption;
+    static_cast<TPanelPeer&>(Peer()).CaptionChanged();
 }
 
 // --- buttons ---

@@ -11,8 +11,6 @@
 #include <string_view>
 
 class TPeer;
-class TPanelPeer;
-class TButtonPeer;
 
 class TObject {
 public:
@@ -76,7 +74,6 @@ private:
     TBevelCut FBevelOuter;
     TBevelCut FBevelInner;
     std::string FCaption;
-    TPanelPeer* FPanelPeer;
 };
 
 class TButton : public TControl {

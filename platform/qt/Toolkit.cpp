@@ -189,7 +189,7 @@ public:
 
     QWidget* Widget() const override { return FWidget; }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
-    void CaptionChanged(std::string_view) override
+    void CaptionChanged() override
     {
         FWidget->update();
         AnnounceCaption(FWidget);

@@ -268,7 +268,7 @@ public:
     TWinFormPeer& Form() override { return FForm; }
     void SetBounds(const TRect& bounds) override { SetDesignBounds(bounds); }
     void AccessibleChanged() override {}
-    void CaptionChanged(std::string_view) override
+    void CaptionChanged() override
     {
         InvalidateRect(Window(), nullptr, TRUE);
         if (!GetWindow(Window(), GW_CHILD))

@@ -20,7 +20,7 @@ struct TPanelWindow final : TPanelPeer {
     explicit TPanelWindow(TPanel& panel) : Panel(panel) {}
     void SetBounds(const TRect& bounds) override { Bounds = bounds; }
     void AccessibleChanged() override {}
-    void CaptionChanged(std::string_view) override { ++Repaints; }
+    void CaptionChanged() override { ++Repaints; }
 };
 
 struct TButtonWindow final : TButtonPeer {
