@@ -93,6 +93,13 @@ void Free(QWidget* widget)
     }
 }
 
+// What assistive technology is told the control is: the name its design gives, or none.
+void SetAccessibleName(QWidget* widget, const TControl& control)
+{
+    const TAccessibleDesign* design = control.Accessible();
+    widget->setAccessibleName(design ? ToText(design->Name) : QString());
+}
+
 class TQtPeer {
 public:
     virtual ~TQtPeer() = default;
@@ -194,11 +201,7 @@ public:
         FWidget->update();
         AnnounceCaption(FWidget);
     }
-    void AccessibleChanged() override
-    {
-        const TAccessibleDesign* design = FPanel.Accessible();
-        FWidget->setAccessibleName(design ? ToText(design->Name) : QString());
-    }
+    void AccessibleChanged() override { SetAccessibleName(FWidget, FPanel); }
 
 private:
     TPanel& FPanel;
@@ -216,11 +219,7 @@ public:
 
     QWidget* Widget() const override { return FWidget; }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
-    void AccessibleChanged() override
-    {
-        const TAccessibleDesign* design = FButton.Accessible();
-        FWidget->setAccessibleName(design ? ToText(design->Name) : QString());
-    }
+    void AccessibleChanged() override { SetAccessibleName(FWidget, FButton); }
 
 private:
     TButton& FButton;
