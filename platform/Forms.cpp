@@ -99,9 +99,7 @@ void TForm::Load()
     const TFormDesign& design = Design();
     SetName(design.Name);
     FCaption = design.Caption;
-    auto peer = Toolkit().CreateFormPeer(*this);
-    FFormPeer = peer.get();
-    Attach(std::move(peer));
+    Attach(Toolkit().CreateFormPeer(*this));
 
     for (const TControlDesign& c : design.Controls) {
         TControl* parent = this;
@@ -134,10 +132,15 @@ void TForm::Load()
         FOnCreate = Handler(design.OnCreate);
 
     FClientSize = {design.ClientWidth, design.ClientHeight};
-    FFormPeer->SetClientSize(FClientSize);
+    FormPeer().SetClientSize(FClientSize);
     Realign();
     SetTabOrder();
     Application->Dispatch(FOnCreate, this);
+}
+
+TFormPeer& TForm::FormPeer() const
+{
+    return static_cast<TFormPeer&>(Peer());
 }
 
 TNotifyEvent TForm::Handler(const char* name) const
@@ -185,20 +188,20 @@ void TForm::SetTabOrder()
     std::vector<TPeer*> chain;
     for (std::size_t i : TabChain(items))
         chain.push_back(&FComponents[i]->Peer());
-    FFormPeer->SetTabOrder(chain);
+    FormPeer().SetTabOrder(chain);
 }
 
 void TForm::SetClientWidth(int width)
 {
     FClientSize.Width = width;
-    FFormPeer->SetClientSize(FClientSize);
+    FormPeer().SetClientSize(FClientSize);
     Realign();
 }
 
 void TForm::SetClientHeight(int height)
 {
     FClientSize.Height = height;
-    FFormPeer->SetClientSize(FClientSize);
+    FormPeer().SetClientSize(FClientSize);
     Realign();
 }
 
@@ -223,12 +226,12 @@ void TForm::Close()
     if (Application->MainForm() == this)
         Application->Terminate();
     else
-        FFormPeer->Hide();
+        FormPeer().Hide();
 }
 
 void TForm::Show()
 {
-    FFormPeer->Show(!FShown && Design().Position == poScreenCenter);
+    FormPeer().Show(!FShown && Design().Position == poScreenCenter);
     FShown = true;
 }
 

@@ -104,8 +104,8 @@ private:
     void Realign();
     void SetTabOrder();
     void Show();
+    TFormPeer& FormPeer() const;
 
-    TFormPeer* FFormPeer = nullptr;
     std::vector<std::unique_ptr<TControl>> FComponents;
     std::string FCaption;
     TSize FClientSize;
