@@ -6,25 +6,24 @@
 #include <functional>
 
 namespace {
-constexpr int BevelWidth = 1;
-
-// The ring a bevel paints, taken off the outside of `area`.
-TRect Ring(TRect& area, TBevelCut cut)
+// The ring a bevel `width` wide paints, taken off the outside of `area`.
+TRect Ring(TRect& area, TBevelCut cut, int width)
 {
     if (cut == bvNone)
         return {};
     const TRect ring = area;
-    area = {area.Left + BevelWidth, area.Top + BevelWidth, area.Width - 2 * BevelWidth, area.Height - 2 * BevelWidth};
+    area = {area.Left + width, area.Top + width, area.Width - 2 * width, area.Height - 2 * width};
     return ring;
 }
 } // namespace
 
-TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int textWidth, int lineHeight)
+TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int textWidth, int lineHeight,
+                             int bevelWidth)
 {
     TPanelGeometry g;
     TRect area{0, 0, size.Width, size.Height};
-    g.OuterBevel = Ring(area, outer);
-    g.InnerBevel = Ring(area, inner);
+    g.OuterBevel = Ring(area, outer, bevelWidth);
+    g.InnerBevel = Ring(area, inner, bevelWidth);
     g.Inner = area;
     // Right and bottom count just outside the area; '/' truncates toward zero.
     const int right = area.Left + area.Width;

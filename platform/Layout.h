@@ -35,14 +35,17 @@ struct TMargins {
 };
 
 struct TPanelGeometry {
-    TRect OuterBevel;  // the outer bevel's one-pixel ring; empty when the bevel is none
+    TRect OuterBevel;  // the outer bevel's ring, one bevel width wide; empty when the bevel is none
     TRect InnerBevel;  // the inner bevel's ring, just inside the outer one; empty when none
     TRect Inner;       // inside the bevels: filled with the panel's colour; aligned children go here
     TPoint Caption;    // top left of the caption's line: centred across, in the band (top + bottom - line) / 2
 };
 
-// textWidth is the caption's full advance, trailing blanks included; lineHeight the font's line height.
-TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int textWidth, int lineHeight);
+// textWidth is the caption's full advance, trailing blanks included; lineHeight the font's line height. A bevel
+// is one design pixel wide; a backend that paints in device pixels gives all measures in them, the bevel's width
+// too.
+TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int textWidth, int lineHeight,
+                             int bevelWidth = 1);
 
 struct TAlignItem {
     TAlign Align;

@@ -315,53 +315,48 @@ public:
 private:
     // Each bevel a ring one design pixel wide, light on its top and left and dark on its bottom and right when
     // raised, the reverse when lowered; inside them the panel's colour, and the caption centred across, in the band
-    // one line high whose top is (inner top + inner bottom - line height) / 2.
+    // one line high whose top is (inner top + inner bottom - line height) / 2. All in device pixels, the bevel's
+    // width too, so that the rings, the fill and the caption meet exactly at any density.
     void Paint(HDC dc)
     {
-        const UINT dpi = FForm.Dpi();
         RECT client;
         GetClientRect(Window(), &client);
-        const TSize size{Design(client.right, dpi), Design(client.bottom, dpi)};
-        const TPanelGeometry g = PanelGeometry(size, FPanel.BevelOuter(), FPanel.BevelInner(), 0, 0);
-        const int width = Device(1, dpi);
-        const auto ring = [&](const TRect& designRing, TBevelCut cut) {
+        const std::wstring text = Wide(FPanel.Caption());
+        HGDIOBJ old = SelectObject(dc, FForm.Font());
+        SIZE extent{};
+        if (!text.empty())
+            GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+        const int width = Device(1, FForm.Dpi());
+        const TPanelGeometry g = PanelGeometry({client.right, client.bottom}, FPanel.BevelOuter(),
+                                               FPanel.BevelInner(), extent.cx, FForm.LineHeight(), width);
+        const auto ring = [&](const TRect& r, TBevelCut cut) {
             if (cut == bvNone)
                 return;
-            RECT r = Device(designRing, dpi);
-            // The whole client area at the outside, whatever rounding gave.
-            if (designRing.Left == 0 && designRing.Top == 0)
-                r = client;
             HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
             HBRUSH dark = GetSysColorBrush(COLOR_BTNSHADOW);
             HBRUSH topLeft = cut == bvRaised ? light : dark;
             HBRUSH bottomRight = cut == bvRaised ? dark : light;
-            const RECT bottom{r.left, r.bottom - width, r.right, r.bottom};
-            const RECT right{r.right - width, r.top, r.right, r.bottom};
-            const RECT top{r.left, r.top, r.right - width, r.top + width};
-            const RECT left{r.left, r.top, r.left + width, r.bottom - width};
-            FillRect(dc, &bottom, bottomRight);
-            FillRect(dc, &right, bottomRight);
-            FillRect(dc, &top, topLeft);
-            FillRect(dc, &left, topLeft);
+            const int right = r.Left + r.Width, bottom = r.Top + r.Height;
+            const RECT bottomEdge{r.Left, bottom - width, right, bottom};
+            const RECT rightEdge{right - width, r.Top, right, bottom};
+            const RECT topEdge{r.Left, r.Top, right - width, r.Top + width};
+            const RECT leftEdge{r.Left, r.Top, r.Left + width, bottom - width};
+            FillRect(dc, &bottomEdge, bottomRight);
+            FillRect(dc, &rightEdge, bottomRight);
+            FillRect(dc, &topEdge, topLeft);
+            FillRect(dc, &leftEdge, topLeft);
         };
         ring(g.OuterBevel, FPanel.BevelOuter());
         ring(g.InnerBevel, FPanel.BevelInner());
-        const int inset = width * ((FPanel.BevelOuter() != bvNone) + (FPanel.BevelInner() != bvNone));
-        const RECT inner{client.left + inset, client.top + inset, client.right - inset, client.bottom - inset};
+        const RECT inner{g.Inner.Left, g.Inner.Top, g.Inner.Left + g.Inner.Width, g.Inner.Top + g.Inner.Height};
         // The panels have the button face as their own colour, as the form has.
         FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));
-
-        const std::wstring text = Wide(FPanel.Caption());
-        if (text.empty())
-            return;
-        HGDIOBJ old = SelectObject(dc, FForm.Font());
-        SIZE extent{};
-        GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-        SetBkMode(dc, TRANSPARENT);
-        SetTextColor(dc, GetSysColor(SystemColourOf(dynamic_cast<TForm&>(FForm.Control()).Design().Font.Color)));
-        const int x = (inner.left + inner.right - extent.cx) / 2;
-        const int y = (inner.top + inner.bottom - FForm.LineHeight()) / 2;
-        ExtTextOutW(dc, x, y, ETO_CLIPPED, &inner, text.c_str(), static_cast<UINT>(text.size()), nullptr);
+        if (!text.empty()) {
+            SetBkMode(dc, TRANSPARENT);
+            SetTextColor(dc, GetSysColor(SystemColourOf(dynamic_cast<TForm&>(FForm.Control()).Design().Font.Color)));
+            ExtTextOutW(dc, g.Caption.X, g.Caption.Y, ETO_CLIPPED, &inner, text.c_str(),
+                        static_cast<UINT>(text.size()), nullptr);
+        }
         SelectObject(dc, old);
     }
 
