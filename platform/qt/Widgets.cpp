@@ -11,7 +11,6 @@
 #include <QPainter>
 #include <QResizeEvent>
 
-
 namespace {
 bool Plain(Qt::KeyboardModifiers modifiers)
 {
@@ -79,17 +78,15 @@ void PanelWidget::DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut)
 
 void PanelWidget::paintEvent(QPaintEvent*)
 {
-    const QString caption = Caption();
-    const QFontMetrics metrics(font());
-    const TPanelGeometry g = PanelGeometry({width(), height()}, FPanel.BevelOuter(), FPanel.BevelInner(),
-                                           metrics.horizontalAdvance(caption), metrics.height());
+    // The bevels and the inside here; where the caption goes, measured once, from CaptionRect.
+    const TPanelGeometry g = PanelGeometry({width(), height()}, FPanel.BevelOuter(), FPanel.BevelInner(), 0, 0);
     QPainter painter(this);
     DrawBevel(painter, ToRect(g.OuterBevel), FPanel.BevelOuter());
     DrawBevel(painter, ToRect(g.InnerBevel), FPanel.BevelInner());
     painter.fillRect(ToRect(g.Inner), palette().color(QPalette::Button));
     painter.setClipRect(ToRect(g.Inner));
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, caption);
+    painter.drawText(CaptionRect(), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine | Qt::TextExpandTabs, Caption());
 }
 
 // --- buttons ---
