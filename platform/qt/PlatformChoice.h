@@ -17,7 +17,7 @@ public:
     TPlatformChoice& operator=(const TPlatformChoice&) = delete;
 
     // Whether a toolkit message of this category, said while starting, may be only about the X server tried in
-    // vain before Wayland: such messages wait until the start tells (Said).
+    // vain before Wayland: such messages wait until the start tells (TriedPlatformStarted).
     bool MayBeAboutATriedPlatform(const QByteArray& category) const;
     // Once started: whether those messages are to be shown, that is whether the X server was not tried in vain.
     bool TriedPlatformStarted() const;
