@@ -33,20 +33,16 @@ std::optional<QString> XSettingsThemeName()
     if (!x11)
         return std::nullopt;
     xcb_connection_t* c = x11->connection();
-    const QByteArray selection = "_XSETTINGS_S0", property = "_XSETTINGS_SETTINGS";
-    const auto selectionCookie = xcb_intern_atom(c, 0, selection.size(), selection.constData());
-    const auto propertyCookie = xcb_intern_atom(c, 0, property.size(), property.constData());
-    const XcbReply<xcb_intern_atom_reply_t> selectionAtom(xcb_intern_atom_reply(c, selectionCookie, nullptr), &std::free);
-    const XcbReply<xcb_intern_atom_reply_t> propertyAtom(xcb_intern_atom_reply(c, propertyCookie, nullptr), &std::free);
-    if (!selectionAtom || !propertyAtom)
+    const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0"), property = Atom(c, "_XSETTINGS_SETTINGS");
+    if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
     const XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selectionAtom->atom), nullptr), &std::free);
+        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
     if (!owner || owner->owner == XCB_NONE)
         return std::nullopt;
     const XcbReply<xcb_get_property_reply_t> reply(
         xcb_get_property_reply(
-            c, xcb_get_property(c, 0, owner->owner, propertyAtom->atom, propertyAtom->atom, 0, 1u << 20), nullptr),
+            c, xcb_get_property(c, 0, owner->owner, property, property, 0, 1u << 20), nullptr),
         &std::free);
     if (!reply || reply->format != 8)
         return std::nullopt;
@@ -131,24 +127,24 @@ bool DesktopWantsDark()
 }
 } // namespace
 
-bool TakeAppearanceWithoutGtk()
+void TakeAppearanceWithoutGtk()
 {
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
-        return false; // the user's choice
+        return; // the user's choice
     // Only where the window goes to an X server, whose settings daemon is read below. On Wayland GTK reads the
     // desktop's settings another way, and the GTK theme stays.
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     const bool x11 = platform.startsWith("xcb") || (platform.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
     if (!x11 || qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
+        return;
     static const char* const GtkDesktops[] = {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"};
     bool gtk = false;
     for (const QByteArray& name : qgetenv("XDG_CURRENT_DESKTOP").toUpper().split(':'))
         for (const char* desktop : GtkDesktops)
             gtk = gtk || name == desktop;
     if (!gtk)
-        return false;
+        return;
     // Qt looks for a theme plugin under every name it would try before it makes a built-in theme, and the desktop's
     // name brings in "gtk3": the name is taken away from Qt, with the older variables it would fall back on, and
     // Qt makes its own GNOME theme instead. The program starts no other program that would miss them.
@@ -156,9 +152,6 @@ bool TakeAppearanceWithoutGtk()
     for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION"})
         ::unsetenv(name);
     Bypassed = true;
-    return true;
-#else
-    return false;
 #endif
 }
 

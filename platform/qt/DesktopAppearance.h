@@ -9,8 +9,7 @@ class QApplication;
 // answers itself the one question whose answer the window shows: whether the desktop's theme is light or dark.
 // Qt 6.4 draws with its own light or dark palette either way. What the plugin gives besides, the chart does not use
 // (native file and colour dialogs), or only in its error box (GTK's font setting: the box takes Qt's GNOME default).
-// Whether Qt was given its own theme.
-bool TakeAppearanceWithoutGtk();
+void TakeAppearanceWithoutGtk();
 
 // Once the toolkit runs: the application's palette is made dark where the GTK settings ask for a dark theme.
 void ApplyDesktopAppearance(QApplication& application);
