@@ -115,7 +115,8 @@ public:
         FWindow->setWindowTitle(ToText(design.Caption));
         const QFont font = FontOf(design.Font, design.PixelsPerInch);
         FWindow->setFont(font);
-        // Every control takes the window's font: it is prepared while the controls are built and the window mapped.
+        // Every control takes the window's font: it is prepared while the controls are built and the window mapped,
+        // in a font made anew (a copy of the window's would share the faces it finds with the window's thread).
         FFontWarmUp = std::make_unique<TFontWarmUp>(FontOf(design.Font, design.PixelsPerInch), SampleText(design));
         QPalette palette = FWindow->palette();
         palette.setColor(QPalette::Window, palette.color(RoleOf(design.Color)));
