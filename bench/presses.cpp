@@ -2,6 +2,7 @@
 // Memory over many presses of 変調: the heap in use and the resident size, sampled as the presses go on.
 // Usage: bench_presses [PRESSES [MAX_GROWTH_KIB]]; fails when the heap grew by more than MAX_GROWTH_KIB between
 // the first sample (after warming up) and the last.
+#include "Application.h"
 #include "Forms.h"
 #include "QtHandle.h"
 #include "Unit1.h"

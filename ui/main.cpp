@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The program's entry: start the application, create the chart window, run until it closes.
+#include "Application.h"
 #include "Forms.h"
 #include "Unit1.h"
 

@@ -2,17 +2,12 @@
 // Panels and push buttons: the state the core keeps of them, and their peers.
 #include "Controls.h"
 
+#include "Application.h"
 #include "Backend.h"
-#include "Forms.h"
 
 #include <utility>
 
 TObject::~TObject() = default;
-TPeer::~TPeer() = default;
-TPanelPeer::~TPanelPeer() = default;
-TButtonPeer::~TButtonPeer() = default;
-TFormPeer::~TFormPeer() = default;
-TToolkit::~TToolkit() = default;
 
 TControl::TControl(std::string name, TAlign align, int tabOrder)
     : FName(std::move(name)), FAlign(align), FTabOrder(tabOrder)

@@ -1,28 +1,19 @@
 // SPDX-License-Identifier: MIT
-// Forms built from their designs, the application object, the screen and the run time.
+// Forms built from their designs.
 #include "Forms.h"
 
+#include "Application.h"
 #include "Backend.h"
 
 #include <algorithm>
 #include <set>
 
-TApplication* Application = nullptr;
-TScreen* Screen = nullptr;
-
 namespace {
-TToolkit* CurrentToolkit = nullptr;
-
 bool Same(const char* a, std::string_view b)
 {
     return a && b == a;
 }
 } // namespace
-
-TToolkit& Toolkit()
-{
-    return *CurrentToolkit;
-}
 
 EDesignError::~EDesignError() = default;
 
@@ -233,114 +224,4 @@ void TForm::Show()
 {
     FormPeer().Show(!FShown && Design().Position == poScreenCenter);
     FShown = true;
-}
-
-// --- the screen ---
-
-TScreen::~TScreen() = default;
-
-int TScreen::Width() const
-{
-    return Toolkit().ScreenSize().Width;
-}
-
-int TScreen::Height() const
-{
-    return Toolkit().ScreenSize().Height;
-}
-
-// --- the application ---
-
-TApplication::TApplication(std::string title) : FTitle(std::move(title)) {}
-
-TApplication::~TApplication()
-{
-    // Last created, first destroyed; each form takes itself off the list.
-    while (!FForms.empty())
-        delete FForms.back().Form;
-}
-
-void TApplication::Initialize()
-{
-    Toolkit().SetApplicationTitle(FTitle);
-}
-
-void TApplication::Adopt(TForm* form, std::function<void()> forgetReference)
-{
-    FForms.push_back({form, std::move(forgetReference)});
-    try {
-        form->Load();
-    } catch (const EDesignError&) {
-        delete form;
-        throw;
-    }
-    if (!FMainForm)
-        FMainForm = form;
-}
-
-void TApplication::Forget(TForm* form)
-{
-    const auto owned = std::find_if(FForms.begin(), FForms.end(), [form](const TOwnedForm& f) { return f.Form == form; });
-    if (owned == FForms.end())
-        return;
-    owned->ForgetReference();
-    FForms.erase(owned);
-    if (FMainForm == form)
-        FMainForm = nullptr;
-}
-
-void TApplication::Run()
-{
-    if (FMainForm && !FTerminated) {
-        FMainForm->Show();
-        Toolkit().Run();
-    }
-    // Terminated holds until the loop it ended has returned.
-    FTerminated = false;
-}
-
-void TApplication::Terminate()
-{
-    FTerminated = true;
-    Toolkit().Quit();
-}
-
-void TApplication::Dispatch(TNotifyEvent handler, TObject* sender)
-{
-    if (!handler)
-        return;
-    ++FDispatching;
-    try {
-        handler(sender);
-    } catch (const std::exception& error) {
-        ShowException(error);
-    } catch (...) {
-        ShowException(std::runtime_error("不明な例外が発生しました。"));
-    }
-    --FDispatching;
-}
-
-void TApplication::ShowException(const std::exception& error)
-{
-    Toolkit().ShowError(FTitle, error.what());
-}
-
-// --- the run time ---
-
-TRunTime::TRunTime(const char* executable) : FToolkit(StartToolkit(executable))
-{
-    CurrentToolkit = FToolkit.get();
-    ::Screen = new TScreen;
-    const TToolkit& toolkit = *FToolkit;
-    ::Application = new TApplication(ApplicationTitleOf(
-        toolkit.ExecutablePath(), [&toolkit](std::string_view text) { return toolkit.LowerCase(text); }));
-}
-
-TRunTime::~TRunTime()
-{
-    delete ::Application;
-    ::Application = nullptr;
-    delete ::Screen;
-    ::Screen = nullptr;
-    CurrentToolkit = nullptr;
 }

@@ -3,6 +3,7 @@
 #include "Backend.h"
 
 #include "Accessibility.h"
+#include "Application.h"
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"

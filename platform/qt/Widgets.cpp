@@ -2,6 +2,7 @@
 // The form's window, panels and push buttons as Qt widgets.
 #include "Widgets.h"
 
+#include "Application.h"
 #include "Forms.h"
 #include "Layout.h"
 

@@ -4,6 +4,7 @@
 
 // The layer's headers come before <windows.h>: the design names values (SHIFTJIS_CHARSET) that <windows.h>
 // defines as macros.
+#include "Application.h"
 #include "Backend.h"
 #include "Controls.h"
 #include "Forms.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The layer's core with no toolkit under it: the chart window built from its design, aligned from the design,
 // the design's faults found when it is loaded, what a handler throws, and the lifetime of forms.
+#include "Application.h"
 #include "FakeToolkit.h"
 #include "Unit1.h"
 

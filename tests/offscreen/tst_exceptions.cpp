@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What a handler throws is caught around it and shown in the error box, and the program goes on: in a window's
 // creation, in a click, and again and again while an earlier box is still open.
+#include "Application.h"
 #include "FailingForm.h"
 #include "FormTest.h"
 #include "Loops.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The chart window as the program builds it: its design, its rows, its keyboard and its ways out.
+#include "Application.h"
 #include "ChartPicture.h"
 #include "FormTest.h"
 #include "Loops.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How the program's life ends from outside: termination signals and the session manager's log-off end the loop
 // at once, also with an error box open, without the window's close path; the chart is left as it was.
+#include "Application.h"
 #include "FormTest.h"
 #include "Loops.h"
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Thousands of presses: a held key's auto-repeat and clicks that come faster than the window repaints. Every
 // press shifts exactly once, the two moving rows always together, and twelve presses bring the start back.
+#include "Application.h"
 #include "ChartPicture.h"
 #include "FormTest.h"
 #include "Loops.h"

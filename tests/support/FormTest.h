@@ -2,6 +2,7 @@
 // What the window suites share: a run time around the tests, and a fresh chart window for each test.
 #pragma once
 
+#include "Application.h"
 #include "Forms.h"
 #include "QtHandle.h"
 #include "Unit1.h"

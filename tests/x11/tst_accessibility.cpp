@@ -2,6 +2,7 @@
 // What assistive technology reads of the chart window, asked inside the program: the window as a frame with its
 // title, each row by its name with its notes and how far it stands transposed, the buttons by their names, and what
 // is announced when the chart moves. Runs with the accessibility bus on, so that the toolkit sends its change events.
+#include "Application.h"
 #include "FormTest.h"
 
 #include "ChartText.h"

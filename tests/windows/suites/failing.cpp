@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // A window whose creation and button fail, each after doing part of its work: what a handler throws is shown in
 // the error box, and the program goes on. Built on the Windows backend as the chart is.
+#include "Application.h"
 #include "FailingForm.h"
 
 namespace {
