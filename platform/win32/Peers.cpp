@@ -229,7 +229,8 @@ public:
                 dynamic_cast<TWinPeer&>(component->Peer()).Place();
             if (old.Handle)
                 DeleteObject(old.Handle);
-            InvalidateRect(window, nullptr, TRUE);
+            // All of it drawn anew, the panels too: a panel that grew keeps what it showed at the old density.
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return 0;
         }
         case WM_TIMER:
