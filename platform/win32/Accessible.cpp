@@ -4,8 +4,10 @@
 #include "Accessible.h"
 
 #include <oleacc.h>
+#include <uiautomationcore.h>
 
 #include <algorithm>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -216,10 +218,167 @@ LRESULT AccessibleObject(HWND window, WPARAM flags, TControl& control)
     return result;
 }
 
-void AnnounceCaption(HWND window, const TControl& control)
+// --- announcements ---
+
+namespace {
+// UI Automation's calls that the announcements need, looked up in the system's uiautomationcore.dll: all of them,
+// or none when the system has no notification event (before Windows 10 1709). Calling them through pointers keeps
+// the program's import table as it is, and the program running where they are missing.
+struct TUiAutomation {
+    HRESULT(WINAPI* RaiseNotificationEvent)(IRawElementProviderSimple*, int kind, int processing, BSTR text,
+                                            BSTR activity) = nullptr;
+    LRESULT(WINAPI* ReturnRawElementProvider)(HWND, WPARAM, LPARAM, IRawElementProviderSimple*) = nullptr;
+    HRESULT(WINAPI* HostProviderFromHwnd)(HWND, IRawElementProviderSimple**) = nullptr;
+    HRESULT(WINAPI* DisconnectProvider)(IRawElementProviderSimple*) = nullptr; // Windows 8 and later; optional
+};
+
+const TUiAutomation& UiAutomation()
 {
-    NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
-    const TAccessibleDesign* design = control.Accessible();
-    if (design && design->Describe)
-        NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    static const TUiAutomation calls = [] {
+        TUiAutomation c;
+        const auto look = [](const char* name, auto& to) {
+            to = SystemCall<std::remove_reference_t<decltype(to)>>(L"uiautomationcore.dll", name);
+        };
+        look("UiaRaiseNotificationEvent", c.RaiseNotificationEvent);
+        look("UiaReturnRawElementProvider", c.ReturnRawElementProvider);
+        look("UiaHostProviderFromHwnd", c.HostProviderFromHwnd);
+        look("UiaDisconnectProvider", c.DisconnectProvider);
+        if (!c.RaiseNotificationEvent || !c.ReturnRawElementProvider || !c.HostProviderFromHwnd)
+            return TUiAutomation{};
+        return c;
+    }();
+    return calls;
+}
+
+// What the notification is: the outcome of the user's action, of which only the latest counts.
+constexpr int NotificationKindActionCompleted = 2;
+constexpr int NotificationProcessingMostRecent = 3;
+constexpr UINT_PTR AnnouncementTimer = 1;
+// From uiautomationcoreapi.h, which MinGW's C++ cannot read.
+constexpr LONG UiaRootObjectId = -25;
+constexpr HRESULT ElementNotAvailable = static_cast<HRESULT>(0x80040201); // UIA_E_ELEMENTNOTAVAILABLE
+} // namespace
+
+// The form's window to UI Automation, as the element the notifications come from. It adds nothing to what the
+// system's own provider of the window says (its name is the title, its children the child windows, each read
+// through Active Accessibility).
+struct TAnnouncementProvider final : IRawElementProviderSimple {
+    explicit TAnnouncementProvider(HWND window) : Window(window) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
+    {
+        if (id == __uuidof(IUnknown) || id == __uuidof(IRawElementProviderSimple)) {
+            *out = static_cast<IRawElementProviderSimple*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *out = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = InterlockedDecrement(&References);
+        if (!left)
+            delete this;
+        return left;
+    }
+    HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override
+    {
+        *out = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE GetPatternProvider(PATTERNID, IUnknown** out) override
+    {
+        *out = nullptr;
+        return Window ? S_OK : ElementNotAvailable;
+    }
+    HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID, VARIANT* out) override
+    {
+        VariantInit(out); // empty: the window's own provider answers
+        return Window ? S_OK : ElementNotAvailable;
+    }
+    HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override
+    {
+        *out = nullptr;
+        if (!Window)
+            return ElementNotAvailable;
+        return UiAutomation().HostProviderFromHwnd(Window, out);
+    }
+
+    HWND Window; // null once the form has gone
+    LONG References = 1;
+};
+
+TAnnouncements::TAnnouncements(HWND form) : FForm(form) {}
+
+TAnnouncements::~TAnnouncements()
+{
+    KillTimer(FForm, AnnouncementTimer);
+    if (!FProvider)
+        return;
+    FProvider->Window = nullptr;
+    const TUiAutomation& uia = UiAutomation();
+    uia.ReturnRawElementProvider(FForm, 0, 0, nullptr); // UI Automation lets go of the window's provider
+    if (uia.DisconnectProvider)
+        uia.DisconnectProvider(FProvider);
+    FProvider->Release();
+}
+
+void TAnnouncements::CaptionChanged(HWND window, const TPanel& row)
+{
+    if (!IsWindowVisible(FForm))
+        return;
+    if (std::find(FChanged.begin(), FChanged.end(), window) == FChanged.end())
+        FChanged.push_back(window);
+    const TAccessibleDesign* design = row.Accessible();
+    if (design && design->Describe && design->Announced)
+        FText = Wide(design->Describe(row.Caption()));
+    // Each change starts the pause again.
+    SetTimer(FForm, AnnouncementTimer, Pause, nullptr);
+}
+
+bool TAnnouncements::Timer(WPARAM id)
+{
+    if (id != AnnouncementTimer)
+        return false;
+    KillTimer(FForm, AnnouncementTimer);
+    std::vector<HWND> changed;
+    changed.swap(FChanged);
+    std::wstring text;
+    text.swap(FText);
+    for (HWND window : changed) {
+        const TWinPeer* peer = TWinPeer::Of(window);
+        if (!peer)
+            continue; // gone during the pause
+        NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+        const TAccessibleDesign* design = peer->Control().Accessible();
+        if (design && design->Describe)
+            NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, window, OBJID_CLIENT, CHILDID_SELF);
+    }
+    const TUiAutomation& uia = UiAutomation();
+    if (text.empty() || !uia.RaiseNotificationEvent)
+        return true;
+    if (!FProvider)
+        FProvider = new TAnnouncementProvider(FForm);
+    BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    BSTR activity = SysAllocString(L"henchou.transposition");
+    uia.RaiseNotificationEvent(FProvider, NotificationKindActionCompleted, NotificationProcessingMostRecent, said,
+                               activity);
+    SysFreeString(activity);
+    SysFreeString(said);
+    return true;
+}
+
+LRESULT TAnnouncements::Object(WPARAM wParam, LPARAM lParam)
+{
+    if (static_cast<LONG>(lParam) != UiaRootObjectId)
+        return 0;
+    // Only where there are notifications to raise: elsewhere UI Automation reads the window as it always has.
+    const TUiAutomation& uia = UiAutomation();
+    if (!uia.RaiseNotificationEvent)
+        return 0;
+    if (!FProvider)
+        FProvider = new TAnnouncementProvider(FForm);
+    return uia.ReturnRawElementProvider(FForm, wParam, lParam, FProvider);
 }

@@ -6,12 +6,26 @@
 #include "Font.h"
 
 #include <algorithm>
+#include <memory>
 
 const wchar_t* const FormClass = L"HenchouForm";
 const wchar_t* const PanelClass = L"HenchouPanel";
 
 namespace {
 constexpr UINT FreeWindow = WM_APP + 1; // sent to the application's window: destroy the window in wParam
+// The classes of the layer's windows, as registered, and the mark of its push buttons (the system's class, which
+// other windows of the program have too: a message box's buttons).
+ATOM FormAtom = 0;
+ATOM PanelAtom = 0;
+const wchar_t* const ButtonMark = L"HenchouButton";
+
+// A window of one of the layer's classes, of this program (whose user data is the peer).
+bool OfLayerClass(HWND window)
+{
+    const auto atom = static_cast<ATOM>(GetClassLongPtrW(window, GCW_ATOM));
+    return atom && (atom == FormAtom || atom == PanelAtom) &&
+           reinterpret_cast<HINSTANCE>(GetClassLongPtrW(window, GCLP_HMODULE)) == GetModuleHandleW(nullptr);
+}
 
 // A dialog frame: a title bar with the system menu and the close box, no minimise or maximise box, no sizing
 // border, and no icon in the title bar (the modal dialog frame, and no icon of the window's own).
@@ -66,6 +80,7 @@ public:
                                       CW_USEDEFAULT, 0, 0, ApplicationWindow(), nullptr, GetModuleHandleW(nullptr),
                                       nullptr);
         Adopt(window);
+        FAnnouncements = std::make_unique<TAnnouncements>(window);
         // What a dialog frame's system menu offers: move and close.
         HMENU menu = GetSystemMenu(window, FALSE);
         for (const UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
@@ -75,6 +90,7 @@ public:
     }
     ~TFormWindow() override
     {
+        FAnnouncements.reset();
         Free();
         if (FFont.Handle)
             DeleteObject(FFont.Handle);
@@ -92,12 +108,10 @@ public:
 
     void SetClientSize(TSize size) override
     {
+        FClientSize = size;
         if (IsZoomed(Window()) || IsIconic(Window()))
             return; // the maximised size stays; the size given is the size the window is restored to
-        RECT outer{0, 0, Device(size.Width, FDpi), Device(size.Height, FDpi)};
-        AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, FDpi);
-        SetWindowPos(Window(), nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Fit(nullptr);
     }
 
     void SetTabOrder(const std::vector<TPeer*>& chain) override
@@ -129,6 +143,12 @@ public:
         for (HWND button : FTabChain)
             SendMessageW(button, BM_SETSTYLE, button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
         FFocus = focused;
+    }
+
+    void RowChanged(HWND window, const TPanel& row) override
+    {
+        if (FAnnouncements)
+            FAnnouncements->CaptionChanged(window, row);
     }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -179,23 +199,50 @@ public:
             if (wParam && Application)
                 Application->Terminate();
             return 0;
+        case WM_GETDPISCALEDSIZE: {
+            // The frame around the client area the form has, at the new density (the system would scale the whole
+            // frame, and the client area could end a pixel off).
+            if (IsZoomed(window) || IsIconic(window))
+                break;
+            const RECT outer = Outer(static_cast<UINT>(wParam));
+            *reinterpret_cast<SIZE*>(lParam) = {outer.right - outer.left, outer.bottom - outer.top};
+            return TRUE;
+        }
         case WM_DPICHANGED: {
             FDpi = HIWORD(wParam);
-            MakeFont();
             const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
-            SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
-                         suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
-            for (const auto& component : FForm.Components()) {
-                auto& peer = dynamic_cast<TWinPeer&>(component->Peer());
-                SendMessageW(peer.Window(), WM_SETFONT, reinterpret_cast<WPARAM>(FFont.Handle), FALSE);
-                peer.Place();
+            // The buttons take the new font before the old one goes, and before the window is drawn again.
+            const TWinFont old = FFont;
+            FFont = CreateDesignFont(FForm.Design().Font, FForm.Design().PixelsPerInch, FDpi);
+            for (const auto& component : FForm.Components())
+                SendMessageW(dynamic_cast<TWinPeer&>(component->Peer()).Window(), WM_SETFONT,
+                             reinterpret_cast<WPARAM>(FFont.Handle), FALSE);
+            if (IsZoomed(window) || IsIconic(window)) {
+                SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                             suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+            } else {
+                // Where the system suggests, with the client area the form has at the new density.
+                const POINT at{suggested->left, suggested->top};
+                Fit(&at);
             }
-            InvalidateRect(window, nullptr, TRUE);
+            for (const auto& component : FForm.Components())
+                dynamic_cast<TWinPeer&>(component->Peer()).Place();
+            if (old.Handle)
+                DeleteObject(old.Handle);
+            // All of it drawn anew, the panels too: a panel that grew keeps what it showed at the old density.
+            RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             return 0;
         }
+        case WM_TIMER:
+            if (FAnnouncements && FAnnouncements->Timer(wParam))
+                return 0;
+            break;
         case WM_GETOBJECT:
             if (static_cast<LONG>(lParam) == OBJID_CLIENT)
                 if (const LRESULT object = AccessibleObject(window, wParam, FForm))
+                    return object;
+            if (FAnnouncements)
+                if (const LRESULT object = FAnnouncements->Object(wParam, lParam))
                     return object;
             break;
         }
@@ -203,6 +250,32 @@ public:
     }
 
 private:
+    // The outer frame of the form's client area at `dpi`, as the system calculates it.
+    RECT Outer(UINT dpi) const
+    {
+        RECT outer{0, 0, Device(FClientSize.Width, dpi), Device(FClientSize.Height, dpi)};
+        AdjustWindowRectExForDpi(&outer, FormStyle, FALSE, FormExStyle, dpi);
+        return outer;
+    }
+
+    // Gives the window the form's client area at its density, in its place or at `at`. A frame that is not as the
+    // system calculated it (drawn at another density than the window's, as under Wine) is made up for, so that
+    // the client area is exact.
+    void Fit(const POINT* at)
+    {
+        HWND window = Window();
+        const RECT outer = Outer(FDpi);
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (at ? 0 : SWP_NOMOVE);
+        int width = outer.right - outer.left, height = outer.bottom - outer.top;
+        SetWindowPos(window, nullptr, at ? at->x : 0, at ? at->y : 0, width, height, flags);
+        RECT client;
+        GetClientRect(window, &client);
+        const int dx = Device(FClientSize.Width, FDpi) - client.right;
+        const int dy = Device(FClientSize.Height, FDpi) - client.bottom;
+        if (dx || dy)
+            SetWindowPos(window, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+
     void MakeFont()
     {
         const TFormDesign& design = FForm.Design();
@@ -248,7 +321,9 @@ private:
 
     TForm& FForm;
     UINT FDpi = 96;
+    TSize FClientSize{};
     TWinFont FFont;
+    std::unique_ptr<TAnnouncements> FAnnouncements;
     std::vector<HWND> FTabChain;
     HWND FFocus = nullptr;
     bool FFirstShow = true;
@@ -272,7 +347,7 @@ public:
     {
         InvalidateRect(Window(), nullptr, TRUE);
         if (!GetWindow(Window(), GW_CHILD))
-            AnnounceCaption(Window(), FPanel);
+            FForm.RowChanged(Window(), FPanel);
     }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam)
@@ -419,13 +494,23 @@ TWinPeer* TWinPeer::Of(HWND window)
 {
     if (!window)
         return nullptr;
-    return reinterpret_cast<TWinPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    DWORD process = 0;
+    if (!GetWindowThreadProcessId(window, &process) || process != GetCurrentProcessId())
+        return nullptr;
+    if (OfLayerClass(window))
+        return reinterpret_cast<TWinPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return static_cast<TWinPeer*>(GetPropW(window, ButtonMark));
 }
 
 void TWinPeer::Adopt(HWND window)
 {
+    if (!window)
+        WindowNotMade();
     FWindow = window;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    if (OfLayerClass(window))
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    else
+        SetPropW(window, ButtonMark, this);
 }
 
 void TWinPeer::SetDesignBounds(const TRect& bounds)
@@ -445,7 +530,10 @@ void TWinPeer::Free()
     if (!FWindow)
         return;
     // The window no longer belongs to a control; it answers no message as one.
-    SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
+    if (OfLayerClass(FWindow))
+        SetWindowLongPtrW(FWindow, GWLP_USERDATA, 0);
+    else
+        RemovePropW(FWindow, ButtonMark);
     if (Application && Application->Dispatching()) {
         ShowWindow(FWindow, SW_HIDE);
         PostMessageW(ApplicationWindow(), FreeWindow, reinterpret_cast<WPARAM>(FWindow), 0);
@@ -463,7 +551,7 @@ void RegisterWindowClasses(HINSTANCE instance)
     form.hInstance = instance;
     form.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     form.lpszClassName = FormClass; // no icon: a dialog frame shows none; the task-bar entry has the application's
-    RegisterClassExW(&form);
+    FormAtom = RegisterClassExW(&form);
 
     WNDCLASSEXW panel{};
     panel.cbSize = sizeof panel;
@@ -471,7 +559,7 @@ void RegisterWindowClasses(HINSTANCE instance)
     panel.hInstance = instance;
     panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     panel.lpszClassName = PanelClass;
-    RegisterClassExW(&panel);
+    PanelAtom = RegisterClassExW(&panel);
 }
 
 bool FreeWindowMessage(UINT message, WPARAM wParam)

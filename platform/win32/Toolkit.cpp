@@ -8,6 +8,7 @@
 #include <objbase.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 const wchar_t* const ApplicationClass = L"HenchouApplication";
@@ -22,6 +23,52 @@ HWND MainFormWindow()
 {
     TForm* form = MainForm();
     return form ? Win32Window(*form) : nullptr;
+}
+
+std::string ProgramPath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (n < path.size()) {
+            path.resize(n);
+            return Utf8(path);
+        }
+        path.resize(path.size() * 2);
+    }
+}
+
+std::string LowerCaseOf(std::string_view text)
+{
+    std::wstring wide = Wide(text);
+    if (!wide.empty())
+        CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
+    return Utf8(wide);
+}
+
+// The error box: over the window that is active, else the main form, else (while the first form is being
+// created) the application's window, so that the box never gets a task-bar entry of its own.
+void ErrorBox(std::string_view title, std::string_view text)
+{
+    HWND owner = GetActiveWindow();
+    if (!owner)
+        owner = MainFormWindow();
+    if (!owner)
+        owner = TheApplicationWindow;
+    MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_ICONSTOP | MB_OK);
+}
+
+// The density of the primary display (Windows 8.1 and later), else the system's.
+UINT PrimaryDpi()
+{
+    using TGetDpiForMonitor = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
+    static const auto getDpiForMonitor = SystemCall<TGetDpiForMonitor>(L"shcore.dll", "GetDpiForMonitor");
+    UINT x = 0, y = 0;
+    constexpr int effectiveDpi = 0; // MDT_EFFECTIVE_DPI
+    if (getDpiForMonitor &&
+        SUCCEEDED(getDpiForMonitor(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), effectiveDpi, &x, &y)) && x)
+        return x;
+    return GetDpiForSystem();
 }
 
 // The application's window: never seen itself (it has no size), it is what the task bar shows, with the
@@ -93,6 +140,8 @@ public:
                                                WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                                                GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2,
                                                0, 0, nullptr, nullptr, instance, nullptr);
+        if (!TheApplicationWindow)
+            WindowNotMade();
     }
     ~TWinToolkit() override
     {
@@ -101,32 +150,16 @@ public:
         CoUninitialize();
     }
 
-    std::string ExecutablePath() const override
-    {
-        std::wstring path(MAX_PATH, L'\0');
-        for (;;) {
-            const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
-            if (n < path.size()) {
-                path.resize(n);
-                return Utf8(path);
-            }
-            path.resize(path.size() * 2);
-        }
-    }
-    std::string LowerCase(std::string_view text) const override
-    {
-        std::wstring wide = Wide(text);
-        if (!wide.empty())
-            CharLowerBuffW(wide.data(), static_cast<DWORD>(wide.size()));
-        return Utf8(wide);
-    }
+    std::string ExecutablePath() const override { return ProgramPath(); }
+    std::string LowerCase(std::string_view text) const override { return LowerCaseOf(text); }
     void SetApplicationTitle(std::string_view title) override
     {
         SetWindowTextW(TheApplicationWindow, Wide(title).c_str());
     }
     TSize ScreenSize() const override
     {
-        const UINT dpi = GetDpiForSystem();
+        // The primary display in its own pixels (the program is aware of each display's density).
+        const UINT dpi = PrimaryDpi();
         return {Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
     }
 
@@ -150,17 +183,7 @@ public:
         // Ends this loop, and on its way every modal loop running inside it (an error box's).
         PostQuitMessage(0);
     }
-    void ShowError(std::string_view title, std::string_view text) override
-    {
-        // Over the window that is active, else the main form, else (while the first form is being created) the
-        // application's window, so that the box never gets a task-bar entry of its own.
-        HWND owner = GetActiveWindow();
-        if (!owner)
-            owner = MainFormWindow();
-        if (!owner)
-            owner = TheApplicationWindow;
-        MessageBoxW(owner, Wide(text).c_str(), Wide(title).c_str(), MB_ICONSTOP | MB_OK);
-    }
+    void ShowError(std::string_view title, std::string_view text) override { ErrorBox(title, text); }
 
     std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override { return CreateWinFormPeer(form); }
     std::unique_ptr<TPanelPeer> CreatePanelPeer(TPanel& panel, TPeer& parent) override
@@ -176,6 +199,25 @@ private:
     bool FQuit = false;
 };
 } // namespace
+
+void WindowNotMade()
+{
+    const DWORD error = GetLastError();
+    std::string text = "ウィンドウを作成できません。";
+    wchar_t* reason = nullptr;
+    if (error && FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                    FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
+                                reinterpret_cast<wchar_t*>(&reason), 0, nullptr) && reason) {
+        std::wstring said = reason;
+        while (!said.empty() && (said.back() == L'\n' || said.back() == L'\r' || said.back() == L' '))
+            said.pop_back();
+        text += "\n" + Utf8(said);
+    }
+    LocalFree(reason);
+    // Before the application exists (its window is the first made), the title it would have.
+    ErrorBox(Application ? Application->Title() : ApplicationTitleOf(ProgramPath(), LowerCaseOf), text);
+    std::exit(EXIT_FAILURE);
+}
 
 HWND ApplicationWindow()
 {

@@ -38,7 +38,22 @@ inline int Design(int device, UINT dpi)
     return MulDiv(device, 96, static_cast<int>(dpi));
 }
 
+// A call of a system DLL (from the system's folder only), looked up when first needed; null where the system has
+// none. It adds nothing to the program's import table, and the program runs where the call is missing.
+template <typename T>
+T SystemCall(const wchar_t* library, const char* name)
+{
+    HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    // Through the generic function pointer type, which converts to any other without a warning.
+    return module ? reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
+}
+
+// Ends the program when a window of the layer cannot be made (the system is out of resources, or a hook refused
+// it): the error box says so, and the program ends with a failure status.
+[[noreturn]] void WindowNotMade();
+
 class TWinFormPeer;
+class TPanel;
 
 // The window of one control, and what every control's window does: it stands where the core puts it, at the
 // density of its form's monitor.
@@ -50,10 +65,12 @@ public:
     virtual TWinFormPeer& Form() = 0;
     // Places the window again at its form's current density (after a change of density).
     void Place();
-    // The peer behind a window of the layer, or null.
+    // The peer behind a window of the layer, or null for any other window (a message box's, the IME's, a window
+    // of another process). The layer's own are known by their classes, and its push buttons by a mark of its own.
     static TWinPeer* Of(HWND window);
 
 protected:
+    // Takes the window made for the control; none (its creation failed) ends the program.
     void Adopt(HWND window);
     // Destroys the window: at once, or once the handler that is running has returned (it may be the window's own
     // click that is being delivered).
@@ -76,6 +93,8 @@ public:
     virtual const std::vector<HWND>& TabChain() const = 0;
     // The focused button is drawn as the default push button.
     virtual void FocusChanged(HWND focused) = 0;
+    // A row's caption has changed: assistive technology is told.
+    virtual void RowChanged(HWND window, const TPanel& row) = 0;
 };
 
 // Handles a key that goes to a button of a form: Tab, Shift+Tab and the arrows move the focus with wrap, Enter

@@ -2,7 +2,7 @@
 // Reads a window's Active Accessibility tree from outside, as a screen reader on Windows does, and prints it as
 // UTF-8 lines for tests to compare. The Windows API and oleacc only.
 //
-//   accessible-tree [--wait SECONDS] [--press NAME] [--events SECONDS] TITLE
+//   accessible-tree [--wait SECONDS] [--press NAME [--times N]] [--events SECONDS] TITLE
 //
 // Finds the top-level window titled TITLE (waiting up to --wait seconds, 10 by default), takes its client object
 // (AccessibleObjectFromWindow, OBJID_CLIENT) and prints it and every object below it, one line each:
@@ -17,7 +17,8 @@
 //
 // With --press NAME it listens for name, value and description changes of the window's process (SetWinEventHook,
 // out of context), does the default action of the first object below the client named NAME (a window whose object
-// has no default action, as Wine's standard buttons, is sent a click instead), prints each event that arrives in
+// has no default action, as Wine's standard buttons, is sent a click instead) N times in a row (1 by default: a
+// storm of presses with more), prints each event that arrives in
 // --events seconds (1 by default) as
 //
 //   event<TAB>namechange|valuechange|descriptionchange<TAB>NAME<TAB>VALUE
@@ -219,6 +220,7 @@ void CALLBACK OnEvent(HWINEVENTHOOK, DWORD event, HWND window, LONG objectId, LO
 int wmain(int argc, wchar_t** argv)
 {
     double wait = 10, events = 1;
+    int times = 1;
     std::wstring press, title;
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
@@ -226,6 +228,8 @@ int wmain(int argc, wchar_t** argv)
             wait = _wtof(argv[++i]);
         else if (argument == L"--events" && i + 1 < argc)
             events = _wtof(argv[++i]);
+        else if (argument == L"--times" && i + 1 < argc)
+            times = _wtoi(argv[++i]);
         else if (argument == L"--press" && i + 1 < argc)
             press = argv[++i];
         else if (title.empty())
@@ -259,11 +263,14 @@ int wmain(int argc, wchar_t** argv)
     GetWindowThreadProcessId(window, &process);
     HWINEVENTHOOK hook = SetWinEventHook(EVENT_OBJECT_NAMECHANGE, EVENT_OBJECT_VALUECHANGE, nullptr, OnEvent, process, 0,
                                          WINEVENT_OUTOFCONTEXT);
-    HRESULT pressed = found.object->accDoDefaultAction(Child(found.id));
-    HWND button = nullptr;
-    if (FAILED(pressed) && found.id == CHILDID_SELF && SUCCEEDED(WindowFromAccessibleObject(found.object, &button)) &&
-        button && button != window)
-        pressed = PostMessageW(button, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+    HRESULT pressed = S_OK;
+    for (int i = 0; i < times && SUCCEEDED(pressed); ++i) {
+        pressed = found.object->accDoDefaultAction(Child(found.id));
+        HWND button = nullptr;
+        if (FAILED(pressed) && found.id == CHILDID_SELF &&
+            SUCCEEDED(WindowFromAccessibleObject(found.object, &button)) && button && button != window)
+            pressed = PostMessageW(button, BM_CLICK, 0, 0) ? S_OK : E_FAIL;
+    }
     found.object->Release();
     if (FAILED(pressed)) {
         Write(L"press\tfailed\t" + std::to_wstring(static_cast<unsigned long>(pressed)));

@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// The chart on the Windows backend, as the program is, with one thing of the system's made to happen that a desktop
+// rarely shows on its own:
+//   probe --refuse CLASS   the first window of the window class CLASS is refused (a window-creation hook of the
+//                          thread, as a system out of resources or another program's hook would); the rest,
+//                          the error box's own, are made
+//   probe --foreign        a window of the program's thread that the backend did not make (a push button, as a
+//                          message box's are), with its user data set, is sent keys through the backend's loop;
+//                          then the chart is closed
+//   probe --dpi DPI        the form is told, once it is up, that its display's density is now DPI (the message
+//                          Windows sends when the window moves to another display or the scale is changed), with
+//                          the window's rectangle scaled as it stands, as a guess
+#include "Application.h"
+#include "Forms.h"
+#include "Unit1.h"
+
+#include <windows.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+std::wstring Refused;
+
+LRESULT CALLBACK Creation(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HCBT_CREATEWND) {
+        wchar_t name[64] = {};
+        GetClassNameW(reinterpret_cast<HWND>(wParam), name, 64);
+        if (!Refused.empty() && !lstrcmpiW(name, Refused.c_str())) {
+            Refused.clear();
+            return 1;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+UINT NewDpi = 0;
+
+void CALLBACK ChangeDpi(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    HWND form = FindWindowW(L"HenchouForm", nullptr);
+    RECT r;
+    GetWindowRect(form, &r);
+    const UINT dpi = GetDpiForWindow(form);
+    RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, static_cast<int>(NewDpi), static_cast<int>(dpi)),
+                   r.top + MulDiv(r.bottom - r.top, static_cast<int>(NewDpi), static_cast<int>(dpi))};
+    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(NewDpi, NewDpi), reinterpret_cast<LPARAM>(&suggested));
+}
+
+// What a pointer to something that is no peer holds.
+unsigned char Junk[256];
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--refuse" && argc > 2) {
+        const std::string name = argv[2];
+        Refused.assign(name.begin(), name.end());
+        SetWindowsHookExW(WH_CBT, Creation, nullptr, GetCurrentThreadId());
+    }
+    TRunTime runTime(argv[0]);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    if (mode == "--foreign") {
+        std::memset(Junk, 0x5a, sizeof Junk);
+        HWND foreign = CreateWindowExW(0, L"BUTTON", L"OK", WS_POPUP | BS_PUSHBUTTON, 0, 0, 80, 24, nullptr,
+                                       nullptr, GetModuleHandleW(nullptr), nullptr);
+        SetWindowLongPtrW(foreign, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(Junk));
+        for (const WPARAM key : {WPARAM(VK_TAB), WPARAM(VK_RIGHT), WPARAM(VK_RETURN)})
+            PostMessageW(foreign, WM_KEYDOWN, key, 0);
+        PostMessageW(foreign, WM_CHAR, L'\r', 0);
+        PostMessageW(FindWindowW(L"HenchouForm", nullptr), WM_CLOSE, 0, 0);
+    } else if (mode == "--dpi" && argc > 2) {
+        NewDpi = static_cast<UINT>(std::atoi(argv[2]));
+        SetTimer(nullptr, 0, 0, ChangeDpi);
+    }
+    Application->Run();
+    return 0;
+}
