@@ -207,6 +207,14 @@ void DesktopTheme::followsTheDesktop_data()
     QTest::newRow("gnome-daemon-light-over-file-dark")
         << QStringList{gnome} << QByteArray("[Settings]\ngtk-theme-name=Adwaita-dark\n") << QStringLiteral("Adwaita")
         << false << false;
+    // GNOME's high contrast themes: the inverted one is light text on black.
+    QTest::newRow("gnome-daemon-high-contrast-inverse")
+        << QStringList{gnome} << none << QStringLiteral("HighContrastInverse") << true << false;
+    QTest::newRow("gnome-daemon-high-contrast") << QStringList{gnome} << none << QStringLiteral("HighContrast") << false
+                                                << false;
+    QTest::newRow("gnome-file-high-contrast-inverse")
+        << QStringList{gnome} << QByteArray("[Settings]\ngtk-theme-name=HighContrastInverse\n") << QString() << true
+        << false;
     QTest::newRow("xfce-dark") << QStringList{QStringLiteral("XDG_CURRENT_DESKTOP=XFCE"),
                                               QStringLiteral("GTK_THEME=Greybird-dark")}
                                << none << QString() << true << false;
