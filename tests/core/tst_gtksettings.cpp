@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <ostream>
 #include <string>
 #include <sys/stat.h>
@@ -81,8 +82,8 @@ CHECK_CASE(tellsDarkThemes)
 // not block.
 CHECK_CASE(readsOnlySmallRegularFiles)
 {
-    char folder[] = "/tmp/tst_gtksettings.XXXXXX";
-    if (!::mkdtemp(folder)) {
+    std::string folder = (std::filesystem::temp_directory_path() / "tst_gtksettings.XXXXXX").string();
+    if (!::mkdtemp(folder.data())) {
         CHECK(false);
         return;
     }
@@ -120,7 +121,7 @@ CHECK_CASE(readsOnlySmallRegularFiles)
     }
     for (const char* name : {"small", "empty", "limit", "past", "large", "fifo"})
         std::remove((dir + "/" + name).c_str());
-    ::rmdir(folder);
+    ::rmdir(folder.c_str());
 }
 
 CHECK_MAIN()
