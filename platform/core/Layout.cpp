@@ -15,6 +15,25 @@ TRect Ring(TRect& area, TBevelCut cut, int width)
     area = {area.Left + width, area.Top + width, area.Width - 2 * width, area.Height - 2 * width};
     return ring;
 }
+
+// The edges of a ring `width` wide: top, left, bottom, right.
+void AddBevel(std::vector<TBevelEdge>& edges, const TRect& r, TBevelCut cut, int width)
+{
+    if (cut == bvNone || r.Width <= 0 || r.Height <= 0)
+        return;
+    const TBevelColour topLeft = cut == bvRaised ? TBevelColour::Light : TBevelColour::Dark;
+    const TBevelColour bottomRight = cut == bvRaised ? TBevelColour::Dark : TBevelColour::Light;
+    const int right = r.Left + r.Width, bottom = r.Top + r.Height;
+    const TBevelEdge ring[] = {
+        {{r.Left, r.Top, r.Width - width, width}, topLeft},
+        {{r.Left, r.Top, width, r.Height - width}, topLeft},
+        {{r.Left, bottom - width, r.Width, width}, bottomRight},
+        {{right - width, r.Top, width, r.Height}, bottomRight},
+    };
+    for (const TBevelEdge& edge : ring)
+        if (edge.Rect.Width > 0 && edge.Rect.Height > 0)
+            edges.push_back(edge);
+}
 } // namespace
 
 TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int textWidth, int lineHeight,
@@ -24,6 +43,8 @@ TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int t
     TRect area{0, 0, size.Width, size.Height};
     g.OuterBevel = Ring(area, outer, bevelWidth);
     g.InnerBevel = Ring(area, inner, bevelWidth);
+    AddBevel(g.Bevels, g.OuterBevel, outer, bevelWidth);
+    AddBevel(g.Bevels, g.InnerBevel, inner, bevelWidth);
     g.Inner = area;
     // Right and bottom count just outside the area; '/' truncates toward zero.
     const int right = area.Left + area.Width;

@@ -34,7 +34,23 @@ struct TMargins {
     friend bool operator==(const TMargins&, const TMargins&) = default;
 };
 
+// Which of a bevel's two colours an edge takes: the lighter or the darker, whatever the toolkit calls them.
+enum class TBevelColour { Light, Dark };
+
+// One edge of a bevel's ring: a rectangle filled with one colour.
+struct TBevelEdge {
+    TRect Rect;
+    TBevelColour Colour;
+    friend bool operator==(const TBevelEdge&, const TBevelEdge&) = default;
+};
+
 struct TPanelGeometry {
+    // The bevels as the rectangles to fill, the outer ring's first; nothing else paints a bevel. Raised, a ring is
+    // light on its top and left edges and dark on its bottom and right; lowered, the reverse. The top and left edges
+    // stop one bevel width short of the ring's right and bottom: the bottom and right edges take the top right,
+    // bottom right and bottom left corners, the top and left edges the top left one. An empty ring has no edges, nor
+    // has a ring too small for one (a ring one width wide has no top edge).
+    std::vector<TBevelEdge> Bevels;
     TRect OuterBevel;  // the outer bevel's ring, one bevel width wide; empty when the bevel is none
     TRect InnerBevel;  // the inner bevel's ring, just inside the outer one; empty when none
     TRect Inner;       // inside the bevels: filled with the panel's colour; aligned children go here

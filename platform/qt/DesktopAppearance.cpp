@@ -2,96 +2,23 @@
 // Light or dark as the desktop's GTK settings say, read without starting GTK.
 #include "DesktopAppearance.h"
 
-#include "Xcb.h"
+#include "GtkSettings.h"
+#include "XSettingsDaemon.h"
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QPalette>
-#include <QRegularExpression>
-#include <QSettings>
 #include <QStandardPaths>
-#include <QtGui/qguiapplication_platform.h>
 
 #include <cstdlib>
-#include <memory>
-#include <optional>
+#include <string>
 
 namespace {
 bool Bypassed = false;
 
-bool NamesDark(const QString& theme)
-{
-    static const QRegularExpression dark(QStringLiteral("[:-]dark"), QRegularExpression::CaseInsensitiveOption);
-    return dark.match(theme).hasMatch();
-}
-
-// The running settings daemon's theme name (XSETTINGS "Net/ThemeName", on the first screen), if one runs.
-std::optional<QString> XSettingsThemeName()
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11)
-        return std::nullopt;
-    xcb_connection_t* c = x11->connection();
-    const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0"), property = Atom(c, "_XSETTINGS_SETTINGS");
-    if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
-        return std::nullopt;
-    const XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(c, xcb_get_selection_owner(c, selection), nullptr), &std::free);
-    if (!owner || owner->owner == XCB_NONE)
-        return std::nullopt;
-    const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(
-            c, xcb_get_property(c, 0, owner->owner, property, property, 0, 1u << 20), nullptr),
-        &std::free);
-    if (!reply || reply->format != 8)
-        return std::nullopt;
-    const auto* data = static_cast<const unsigned char*>(xcb_get_property_value(reply.get()));
-    const int size = xcb_get_property_value_length(reply.get());
-    // Byte order, three unused, serial, count; then each setting: type, unused, name length, name padded to four,
-    // serial, value (an integer, a string with its length and padding, or four 16-bit channels).
-    if (size < 12)
-        return std::nullopt;
-    const bool big = data[0] != 0;
-    auto card = [&](int at, int bytes) -> quint32 {
-        quint32 v = 0;
-        for (int i = 0; i < bytes; ++i)
-            v |= quint32(data[at + i]) << (8 * (big ? bytes - 1 - i : i));
-        return v;
-    };
-    const auto pad = [](quint32 n) { return (n + 3) & ~quint32(3); };
-    const quint32 count = card(8, 4);
-    int at = 12;
-    for (quint32 i = 0; i < count && at + 8 <= size; ++i) {
-        const int type = data[at];
-        const quint32 nameLength = card(at + 2, 2);
-        const int name = at + 4;
-        at = name + int(pad(nameLength)) + 4;
-        if (at > size)
-            break;
-        const QByteArray key(reinterpret_cast<const char*>(data + name), int(nameLength));
-        if (type == 0) {
-            at += 4;
-        } else if (type == 1) {
-            if (at + 4 > size)
-                break;
-            const quint32 length = card(at, 4);
-            if (at + 4 + int(length) > size)
-                break;
-            if (key == "Net/ThemeName")
-                return QString::fromUtf8(reinterpret_cast<const char*>(data + at + 4), int(length));
-            at += 4 + int(pad(length));
-        } else if (type == 2) {
-            at += 8;
-        } else {
-            break;
-        }
-    }
-    return std::nullopt;
-}
-
-// What GTK's settings files say, the user's over the system's.
-QVariant SettingsFile(const char* key)
+// What GTK's settings files say, the user's over the system's. Each file is read once; one that is no regular
+// file, or too long to be GTK's, counts as none.
+TGtkSettings SettingsFiles()
 {
     QStringList files;
     for (const QString& dir : qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(QLatin1Char(':')))
@@ -99,31 +26,32 @@ QVariant SettingsFile(const char* key)
     files.prepend(QStringLiteral("/etc/gtk-3.0/settings.ini"));
     files.append(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
                  QStringLiteral("/gtk-3.0/settings.ini"));
-    QVariant value;
+    TGtkSettings settings;
     for (const QString& file : files) {
-        if (!QFile::exists(file))
+        const std::optional<std::string> text = ReadSmallRegularFile(QFile::encodeName(file).toStdString(), GtkSettingsFileLimit);
+        if (!text)
             continue;
-        const QSettings ini(file, QSettings::IniFormat);
-        const QVariant v = ini.value(QStringLiteral("Settings/") + QLatin1String(key));
-        if (v.isValid())
-            value = v;
+        TGtkSettings these = ParseGtkSettings(*text);
+        if (these.ThemeName)
+            settings.ThemeName = std::move(these.ThemeName);
+        if (these.PreferDark)
+            settings.PreferDark = std::move(these.PreferDark);
     }
-    return value;
+    return settings;
 }
 
 // The same three questions in the same order as Qt 6.4's GTK theme asks them of GTK.
 bool DesktopWantsDark()
 {
-    const QString forced = qEnvironmentVariable("GTK_THEME");
+    const QByteArray forced = qgetenv("GTK_THEME");
     if (!forced.isEmpty())
-        return NamesDark(forced);
-    const QVariant preferDark = SettingsFile("gtk-application-prefer-dark-theme");
-    if (preferDark.isValid() && (preferDark.toString() == QLatin1String("1") ||
-                                 preferDark.toString().compare(QLatin1String("true"), Qt::CaseInsensitive) == 0))
+        return ThemeIsDark(forced.toStdString());
+    const TGtkSettings files = SettingsFiles();
+    if (files.PreferDark && PrefersDark(*files.PreferDark))
         return true;
-    if (const auto name = XSettingsThemeName())
-        return NamesDark(*name);
-    return NamesDark(SettingsFile("gtk-theme-name").toString());
+    if (const std::optional<TXSettings> daemon = RunningXSettings(); daemon && daemon->ThemeName)
+        return ThemeIsDark(*daemon->ThemeName);
+    return files.ThemeName && ThemeIsDark(*files.ThemeName);
 }
 } // namespace
 

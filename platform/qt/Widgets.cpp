@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 
+#include <utility>
+
 namespace {
 bool Plain(Qt::KeyboardModifiers modifiers)
 {
@@ -61,20 +63,16 @@ bool PanelWidget::IsRow() const
     return !findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
 }
 
-// A one-pixel ring: raised, light on its top and left edges and dark on its bottom and right; lowered, the
-// reverse. The top and left edges share the top left corner; the bottom and right edges take the other three.
-void PanelWidget::DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut) const
+// The bevels' two colours: the lighter of the palette's Light and Dark for the light edges, the other for the dark
+// ones. A palette may have them the other way round (KDE's Breeze Dark has Light darker than Dark), and a sunken row
+// must still look sunken.
+QColor PanelWidget::BevelColour(TBevelColour colour) const
 {
-    if (ring.isEmpty())
-        return;
-    const QColor light = palette().color(QPalette::Light);
-    const QColor dark = palette().color(QPalette::Dark);
-    const QColor& topLeft = cut == bvRaised ? light : dark;
-    const QColor& bottomRight = cut == bvRaised ? dark : light;
-    painter.fillRect(QRect(ring.left(), ring.top(), ring.width() - 1, 1), topLeft);
-    painter.fillRect(QRect(ring.left(), ring.top(), 1, ring.height() - 1), topLeft);
-    painter.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), bottomRight);
-    painter.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), bottomRight);
+    QColor light = palette().color(QPalette::Light);
+    QColor dark = palette().color(QPalette::Dark);
+    if (light.lightness() < dark.lightness())
+        std::swap(light, dark);
+    return colour == TBevelColour::Light ? light : dark;
 }
 
 void PanelWidget::paintEvent(QPaintEvent*)
@@ -82,8 +80,8 @@ void PanelWidget::paintEvent(QPaintEvent*)
     // The bevels and the inside here; where the caption goes, measured once, from CaptionRect.
     const TPanelGeometry g = PanelGeometry({width(), height()}, FPanel.BevelOuter(), FPanel.BevelInner(), 0, 0);
     QPainter painter(this);
-    DrawBevel(painter, ToRect(g.OuterBevel), FPanel.BevelOuter());
-    DrawBevel(painter, ToRect(g.InnerBevel), FPanel.BevelInner());
+    for (const TBevelEdge& edge : g.Bevels)
+        painter.fillRect(ToRect(edge.Rect), BevelColour(edge.Colour));
     painter.fillRect(ToRect(g.Inner), palette().color(QPalette::Button));
     painter.setClipRect(ToRect(g.Inner));
     painter.setPen(palette().color(QPalette::WindowText));

@@ -6,6 +6,7 @@
 #include "Design.h"
 #include "Layout.h"
 
+#include <QColor>
 #include <QPushButton>
 #include <QRect>
 #include <QString>
@@ -58,7 +59,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void DrawBevel(QPainter& painter, const QRect& ring, TBevelCut cut) const;
+    QColor BevelColour(TBevelColour colour) const;
 
     const TPanel& FPanel;
 };

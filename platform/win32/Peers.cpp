@@ -388,10 +388,10 @@ public:
     }
 
 private:
-    // Each bevel a ring one design pixel wide, light on its top and left and dark on its bottom and right when
-    // raised, the reverse when lowered; inside them the panel's colour, and the caption centred across, in the band
-    // one line high whose top is (inner top + inner bottom - line height) / 2. All in device pixels, the bevel's
-    // width too, so that the rings, the fill and the caption meet exactly at any density.
+    // Each bevel a ring one design pixel wide, its edges and their colours as the core's panel geometry gives them;
+    // inside them the panel's colour, and the caption centred across, in the band one line high whose top is
+    // (inner top + inner bottom - line height) / 2. All in device pixels, the bevel's width too, so that the rings,
+    // the fill and the caption meet exactly at any density.
     void Paint(HDC dc)
     {
         RECT client;
@@ -404,25 +404,12 @@ private:
         const int width = Device(1, FForm.Dpi());
         const TPanelGeometry g = PanelGeometry({client.right, client.bottom}, FPanel.BevelOuter(),
                                                FPanel.BevelInner(), extent.cx, FForm.LineHeight(), width);
-        const auto ring = [&](const TRect& r, TBevelCut cut) {
-            if (cut == bvNone)
-                return;
-            HBRUSH light = GetSysColorBrush(COLOR_BTNHIGHLIGHT);
-            HBRUSH dark = GetSysColorBrush(COLOR_BTNSHADOW);
-            HBRUSH topLeft = cut == bvRaised ? light : dark;
-            HBRUSH bottomRight = cut == bvRaised ? dark : light;
-            const int right = r.Left + r.Width, bottom = r.Top + r.Height;
-            const RECT bottomEdge{r.Left, bottom - width, right, bottom};
-            const RECT rightEdge{right - width, r.Top, right, bottom};
-            const RECT topEdge{r.Left, r.Top, right - width, r.Top + width};
-            const RECT leftEdge{r.Left, r.Top, r.Left + width, bottom - width};
-            FillRect(dc, &bottomEdge, bottomRight);
-            FillRect(dc, &rightEdge, bottomRight);
-            FillRect(dc, &topEdge, topLeft);
-            FillRect(dc, &leftEdge, topLeft);
-        };
-        ring(g.OuterBevel, FPanel.BevelOuter());
-        ring(g.InnerBevel, FPanel.BevelInner());
+        // The bevels' edges as the core gives them, in the button's highlight and shadow colours.
+        for (const TBevelEdge& edge : g.Bevels) {
+            const TRect& e = edge.Rect;
+            const RECT r{e.Left, e.Top, e.Left + e.Width, e.Top + e.Height};
+            FillRect(dc, &r, GetSysColorBrush(edge.Colour == TBevelColour::Light ? COLOR_BTNHIGHLIGHT : COLOR_BTNSHADOW));
+        }
         const RECT inner{g.Inner.Left, g.Inner.Top, g.Inner.Left + g.Inner.Width, g.Inner.Top + g.Inner.Height};
         // The panels have the button face as their own colour, as the form has.
         FillRect(dc, &inner, GetSysColorBrush(COLOR_BTNFACE));

@@ -20,3 +20,8 @@ inline std::ostream& operator<<(std::ostream& out, const TSize& s)
 {
     return out << s.Width << " x " << s.Height;
 }
+
+inline std::ostream& operator<<(std::ostream& out, const TBevelEdge& e)
+{
+    return out << e.Rect << (e.Colour == TBevelColour::Light ? " light" : " dark");
+}

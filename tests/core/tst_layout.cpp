@@ -5,6 +5,8 @@
 #include "Check.h"
 #include "LayoutPrint.h"
 
+#include <vector>
+
 CHECK_CASE(panel)
 {
     struct Row {
@@ -36,6 +38,46 @@ CHECK_CASE(panel)
         CHECK_EQ(g.InnerBevel, row.InnerBevel);
         CHECK_EQ(g.Inner, row.Area);
         CHECK_EQ(g.Caption, row.Caption);
+    }
+}
+
+// Every bevel pixel, edge by edge: which colour each edge of each ring takes, and which edges the corners go to.
+CHECK_CASE(bevels)
+{
+    constexpr TBevelColour L = TBevelColour::Light, D = TBevelColour::Dark;
+    struct Row {
+        const char* Name;
+        TSize Size;
+        TBevelCut Outer, Inner;
+        int Width;
+        std::vector<TBevelEdge> Edges;  // top, left, bottom, right; the outer ring's first
+    } rows[] = {
+        // A row, sunken: dark top and left, light bottom and right with the three other corners.
+        {"lowered row", {398, 24}, bvLowered, bvNone, 1,
+         {{{0, 0, 397, 1}, D}, {{0, 0, 1, 23}, D}, {{0, 23, 398, 1}, L}, {{397, 0, 1, 24}, L}}},
+        {"raised frame", {400, 97}, bvRaised, bvNone, 1,
+         {{{0, 0, 399, 1}, L}, {{0, 0, 1, 96}, L}, {{0, 96, 400, 1}, D}, {{399, 0, 1, 97}, D}}},
+        // The bar: a raised rim around a sunken field, one pixel further in.
+        {"bar", {400, 31}, bvRaised, bvLowered, 1,
+         {{{0, 0, 399, 1}, L}, {{0, 0, 1, 30}, L}, {{0, 30, 400, 1}, D}, {{399, 0, 1, 31}, D},
+          {{1, 1, 397, 1}, D}, {{1, 1, 1, 28}, D}, {{1, 29, 398, 1}, L}, {{398, 1, 1, 29}, L}}},
+        // At twice the design's density each edge is two device pixels wide and the corners split as squares.
+        {"bar, two pixels wide", {800, 62}, bvRaised, bvLowered, 2,
+         {{{0, 0, 798, 2}, L}, {{0, 0, 2, 60}, L}, {{0, 60, 800, 2}, D}, {{798, 0, 2, 62}, D},
+          {{2, 2, 794, 2}, D}, {{2, 2, 2, 56}, D}, {{2, 58, 796, 2}, L}, {{796, 2, 2, 58}, L}}},
+        {"inner alone", {10, 10}, bvNone, bvRaised, 1,
+         {{{0, 0, 9, 1}, L}, {{0, 0, 1, 9}, L}, {{0, 9, 10, 1}, D}, {{9, 0, 1, 10}, D}}},
+        {"no bevel", {10, 10}, bvNone, bvNone, 1, {}},
+        // A ring one pixel square is all corner: the bottom and right edges take it.
+        {"one pixel", {1, 1}, bvRaised, bvNone, 1, {{{0, 0, 1, 1}, D}, {{0, 0, 1, 1}, D}}},
+        // Nothing inside the outer ring is left for the inner one.
+        {"no room inside", {2, 2}, bvRaised, bvLowered, 1,
+         {{{0, 0, 1, 1}, L}, {{0, 0, 1, 1}, L}, {{0, 1, 2, 1}, D}, {{1, 0, 1, 2}, D}}},
+        {"empty", {0, 5}, bvRaised, bvRaised, 1, {}},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(PanelGeometry(row.Size, row.Outer, row.Inner, 0, 0, row.Width).Bevels, row.Edges);
     }
 }
 

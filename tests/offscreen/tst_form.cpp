@@ -39,6 +39,7 @@ private slots:
     void captions();
     void picture_data();
     void picture();
+    void bevels_data();
     void bevels();
     void keyboard_data();
     void keyboard();
@@ -204,12 +205,34 @@ void TestForm::picture()
             QVERIFY2(now.pixelColor(x, y).rgb() == face.rgb(), qPrintable(QStringLiteral("bar pixel %1,%2").arg(x).arg(y)));
 }
 
+void TestForm::bevels_data()
+{
+    QTest::addColumn<QPalette>("palette");  // the window's, the toolkit's own if it has no colours set
+    QTest::addColumn<QColor>("lighter");  // the toolkit's Light if invalid
+    QTest::addColumn<QColor>("darker");   // the toolkit's Dark if invalid
+
+    QTest::newRow("toolkit") << QPalette() << QColor() << QColor();
+    const QPalette dark(QColor(50, 50, 50));
+    QTest::newRow("program's dark") << dark << dark.color(QPalette::Light) << dark.color(QPalette::Dark);
+    // What Qt gives under KDE's Breeze Dark colours: the Light role darker than the Dark one. The lighter colour
+    // still lights the sunken rows from below.
+    QPalette breeze(QColor(49, 54, 59));
+    breeze.setColor(QPalette::Light, QColor(35, 38, 41));
+    breeze.setColor(QPalette::Dark, QColor(98, 108, 118));
+    QTest::newRow("light role darker") << breeze << QColor(98, 108, 118) << QColor(35, 38, 41);
+}
+
 // Raised: light on top and left, dark on bottom and right; lowered: the reverse; one pixel each.
 void TestForm::bevels()
 {
+    QFETCH(QPalette, palette);
+    QFETCH(QColor, lighter);
+    QFETCH(QColor, darker);
+    if (palette != QPalette())
+        Window()->setPalette(palette);
     const QImage p = Picture();
-    const QColor light = Window()->palette().color(QPalette::Light);
-    const QColor dark = Window()->palette().color(QPalette::Dark);
+    const QColor light = lighter.isValid() ? lighter : Window()->palette().color(QPalette::Light);
+    const QColor dark = darker.isValid() ? darker : Window()->palette().color(QPalette::Dark);
     const QColor face = Window()->palette().color(QPalette::Button);
     struct Probe {
         const char* what;

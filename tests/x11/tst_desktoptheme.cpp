@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace RealWindow;
 
@@ -64,6 +65,48 @@ private:
     QProcess FProcess;
 };
 
+// A settings daemon of the test's own that owns the first screen's XSETTINGS selection and keeps in its property
+// whatever bytes it is given, as any X client could; gives the selection up with the object.
+class SettingsOwner {
+public:
+    bool Start(const QByteArray& property)
+    {
+        auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+        FConnection = x11->connection();
+        const xcb_atom_t selection = Atom("_XSETTINGS_S0"), settings = Atom("_XSETTINGS_SETTINGS");
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
+        FWindow = xcb_generate_id(FConnection);
+        xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, FWindow, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(FConnection, XCB_PROP_MODE_REPLACE, FWindow, settings, settings, 8,
+                            uint32_t(property.size()), property.constData());
+        xcb_set_selection_owner(FConnection, FWindow, selection, XCB_CURRENT_TIME);
+        std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
+            xcb_get_selection_owner_reply(FConnection, xcb_get_selection_owner(FConnection, selection), nullptr),
+            &std::free);
+        return owner && owner->owner == FWindow;
+    }
+    ~SettingsOwner()
+    {
+        if (FWindow != XCB_NONE) {
+            xcb_destroy_window(FConnection, FWindow);
+            xcb_flush(FConnection);
+        }
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) const
+    {
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(FConnection, xcb_intern_atom(FConnection, 0, uint16_t(qstrlen(name)), name), nullptr),
+            &std::free);
+        return atom ? atom->atom : xcb_atom_t(XCB_NONE);
+    }
+
+    xcb_connection_t* FConnection = nullptr;
+    xcb_window_t FWindow = XCB_NONE;
+};
+
 // Whether the process has GTK 3 mapped: Qt's GTK theme brings it in.
 bool GtkMapped(qint64 pid)
 {
@@ -113,7 +156,26 @@ class DesktopTheme : public QObject {
 private slots:
     void followsTheDesktop_data();
     void followsTheDesktop();
+    void startsDespiteBadSettings_data();
+    void startsDespiteBadSettings();
 };
+
+namespace {
+// The user's environment with the desktop's names and themes cleared, GTK's settings files only in `config`, and
+// `variables` added.
+QProcessEnvironment DesktopEnvironment(const QTemporaryDir& config, const QStringList& variables)
+{
+    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION",
+                             "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "GTK_THEME"})
+        e.remove(QString::fromLatin1(name));
+    e.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
+    e.insert(QStringLiteral("XDG_CONFIG_DIRS"), config.filePath(QStringLiteral("none")));
+    for (const QString& variable : variables)
+        e.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    return e;
+}
+} // namespace
 
 void DesktopTheme::followsTheDesktop_data()
 {
@@ -145,6 +207,14 @@ void DesktopTheme::followsTheDesktop_data()
     QTest::newRow("gnome-daemon-light-over-file-dark")
         << QStringList{gnome} << QByteArray("[Settings]\ngtk-theme-name=Adwaita-dark\n") << QStringLiteral("Adwaita")
         << false << false;
+    // GNOME's high contrast themes: the inverted one is light text on black.
+    QTest::newRow("gnome-daemon-high-contrast-inverse")
+        << QStringList{gnome} << none << QStringLiteral("HighContrastInverse") << true << false;
+    QTest::newRow("gnome-daemon-high-contrast") << QStringList{gnome} << none << QStringLiteral("HighContrast") << false
+                                                << false;
+    QTest::newRow("gnome-file-high-contrast-inverse")
+        << QStringList{gnome} << QByteArray("[Settings]\ngtk-theme-name=HighContrastInverse\n") << QString() << true
+        << false;
     QTest::newRow("xfce-dark") << QStringList{QStringLiteral("XDG_CURRENT_DESKTOP=XFCE"),
                                               QStringLiteral("GTK_THEME=Greybird-dark")}
                                << none << QString() << true << false;
@@ -167,15 +237,8 @@ void DesktopTheme::followsTheDesktop()
 
     QTemporaryDir config;
     QVERIFY(config.isValid());
-    QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "GNOME_DESKTOP_SESSION_ID", "KDE_FULL_SESSION",
-                             "QT_QPA_PLATFORMTHEME", "QT_STYLE_OVERRIDE", "GTK_THEME"})
-        e.remove(QString::fromLatin1(name));
     // GTK's settings files: the user's from the row, none from the system's other folders.
-    e.insert(QStringLiteral("XDG_CONFIG_HOME"), config.path());
-    e.insert(QStringLiteral("XDG_CONFIG_DIRS"), config.filePath(QStringLiteral("none")));
-    for (const QString& variable : environment)
-        e.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+    const QProcessEnvironment e = DesktopEnvironment(config, environment);
     if (!settingsFile.isEmpty()) {
         QVERIFY(QDir(config.path()).mkpath(QStringLiteral("gtk-3.0")));
         QFile file(config.filePath(QStringLiteral("gtk-3.0/settings.ini")));
@@ -213,6 +276,77 @@ void DesktopTheme::followsTheDesktop()
     QVERIFY2(face.lightness() < 100 || face.lightness() > 200, qPrintable(face.name()));
     QCOMPARE(face.lightness() < 100, dark);
     QCOMPARE(GtkMapped(program.processId()), gtk);
+}
+
+// Settings that any program of the session can write and that are no settings: a settings daemon's property that
+// announces two settings, the first a string 2^31 bytes long; a FIFO in place of GTK's settings file, which no one
+// writes; and a settings file far longer than GTK's own, whose dark theme is not taken. The program starts as on a
+// desktop without them, shows its window in the light look, and ends normally.
+void DesktopTheme::startsDespiteBadSettings_data()
+{
+    QTest::addColumn<QByteArray>("property");   // the settings daemon's, none if empty
+    QTest::addColumn<QString>("settingsFile");  // "fifo", "huge" or none
+
+    QByteArray property;
+    const auto card = [&property](quint32 v, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            property.append(char(v >> (8 * i)));
+    };
+    card(0, 4);  // least significant byte first, three unused
+    card(1, 4);  // serial
+    card(2, 4);  // two settings
+    // A string setting: its type, an unused byte, its name's length, the name padded to four, a serial, then the
+    // value's length and the value.
+    const auto string = [&](const QByteArray& name, quint32 length, const QByteArray& value) {
+        card(1, 1);
+        card(0, 1);
+        card(quint32(name.size()), 2);
+        property.append(name).append(QByteArray((4 - name.size() % 4) % 4, '\0'));
+        card(0, 4);
+        card(length, 4);
+        property.append(value);
+    };
+    string("Gtk/FontName", 0x80000000u, "Cantarell 11");
+    string("Net/ThemeName", 12, "Adwaita-dark");
+    QTest::newRow("daemon-string-of-2^31") << property << QString();
+    QTest::newRow("settings-file-fifo") << QByteArray() << QStringLiteral("fifo");
+    QTest::newRow("settings-file-huge") << QByteArray() << QStringLiteral("huge");
+}
+
+void DesktopTheme::startsDespiteBadSettings()
+{
+    QFETCH(QByteArray, property);
+    QFETCH(QString, settingsFile);
+
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QVERIFY(QDir(config.path()).mkpath(QStringLiteral("gtk-3.0")));
+    const QString file = config.filePath(QStringLiteral("gtk-3.0/settings.ini"));
+    if (settingsFile == QLatin1String("fifo")) {
+        QVERIFY(::mkfifo(QFile::encodeName(file).constData(), 0600) == 0);
+    } else if (settingsFile == QLatin1String("huge")) {
+        QFile ini(file);
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Settings]\ngtk-theme-name=Adwaita-dark\n");
+        const QByteArray comment = "# " + QByteArray(1021, 'x') + '\n';
+        for (int i = 0; i < 4096; ++i)  // 4 MiB
+            ini.write(comment);
+    }
+    SettingsOwner owner;
+    if (!property.isEmpty())
+        QVERIFY2(owner.Start(property), "the test's settings daemon did not own the selection");
+
+    Program program;
+    QVERIFY2(program.Start({}, DesktopEnvironment(config, {QStringLiteral("XDG_CURRENT_DESKTOP=GNOME")})),
+             "the window did not show the chart");
+    const QColor face =
+        PaintedFace(program.Window(), QStringLiteral("desktoptheme-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(face.isValid(), "the window was not painted");
+    QVERIFY2(face.lightness() > 200, qPrintable(face.name()));
+    program.Click(ExitButton);
+    QVERIFY(program.Process().waitForFinished(10000));
+    QCOMPARE(program.Process().exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.Process().exitCode(), 0);
 }
 
 QTEST_MAIN(DesktopTheme)
