@@ -124,10 +124,11 @@ public:
     {
         SetWindowTextW(TheApplicationWindow, Wide(title).c_str());
     }
-    TSize ScreenSize() const override
+    TRect PrimaryDisplay() const override
     {
         const UINT dpi = GetDpiForSystem();
-        return {Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
+        // The primary monitor's top left corner is the desktop's origin.
+        return {0, 0, Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
     }
 
     void Run() override
