@@ -158,19 +158,21 @@ public:
     }
 
     // The client area as the screen shows it.
-    QImage Picture(QSize size = QSize(400, 128)) const
-    {
-        const QPoint origin = ClientOrigin();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
-            .toImage();
-    }
+    QImage Picture(QSize size = QSize(400, 128)) const { return DesktopPicture(QRect(ClientOrigin(), size)); }
 
     // The window with its frame.
     QImage FramedPicture() const
     {
-        const QRect outer = QRect(ClientOrigin(), QSize(400, 128)).marginsAdded(Frame());
-        return QGuiApplication::primaryScreen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height()).toImage();
+        return DesktopPicture(QRect(ClientOrigin(), QSize(400, 128)).marginsAdded(Frame()));
+    }
+
+    // A part of the desktop, in the root window's coordinates (the toolkit's screen grabs take the primary
+    // monitor's, which need not start at the root's corner).
+    static QImage DesktopPicture(const QRect& area)
+    {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect at = area.translated(-primary->geometry().topLeft());
+        return primary->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
     }
 
     void Keys(const QStringList& keys) const { Xdotool(QStringList{QStringLiteral("key")} + keys); }

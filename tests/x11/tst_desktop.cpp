@@ -49,10 +49,13 @@ QStringList KeyList(const char* keys)
     return QString::fromLatin1(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// The whole screen, for a person to look at.
+// The whole desktop, every monitor of it, for a person to look at.
 void SaveScreen(const QString& name)
 {
-    QGuiApplication::primaryScreen()->grabWindow(0).save(PicturePath(WindowManager() + QLatin1Char('-') + name));
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry().translated(-primary->geometry().topLeft());
+    primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height())
+        .save(PicturePath(WindowManager() + QLatin1Char('-') + name));
 }
 
 // Waits until `condition` holds, for at most five seconds.
@@ -122,15 +125,15 @@ void TestDesktop::cleanup()
     FPlaces.reset();
 }
 
-// Where the client area stands when the outer window, frame included, is centred on the whole screen: half the
-// space left on each side, truncated, and never off the left or top edge.
+// Where the client area stands when the outer window, frame included, is centred on the whole primary monitor:
+// half the space left on each side, truncated, and never off its left or top edge.
 QPoint TestDesktop::CentredClientOrigin() const
 {
     const QMargins frame = FProgram->Frame();
-    const QSize display = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = QSize(400, 128).grownBy(frame);
-    return QPoint(qMax(0, (display.width() - outer.width()) / 2) + frame.left(),
-                  qMax(0, (display.height() - outer.height()) / 2) + frame.top());
+    return display.topLeft() + QPoint(qMax(0, (display.width() - outer.width()) / 2) + frame.left(),
+                                      qMax(0, (display.height() - outer.height()) / 2) + frame.top());
 }
 
 // Centred with its frame, wherever the window manager tells the frame: it appears there, or (where the window
@@ -138,6 +141,15 @@ QPoint TestDesktop::CentredClientOrigin() const
 // near it, never from the screen's corner.
 void TestDesktop::centredWithItsFrame()
 {
+    // A run on several monitors says where the primary one stands: the toolkit must see the same.
+    const QString monitors = qEnvironmentVariable("XVFB_MONITORS");
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    if (monitors.contains(QLatin1Char('*')))
+        QVERIFY2(monitors.contains(QStringLiteral("*%1x%2+%3+%4").arg(primary.width()).arg(primary.height())
+                                       .arg(primary.x()).arg(primary.y())) &&
+                     QGuiApplication::screens().size() == monitors.count(QLatin1Char('+')) / 2,
+                 qPrintable(QStringLiteral("monitors %1, the primary one seen at %2,%3 %4x%5").arg(monitors)
+                                .arg(primary.x()).arg(primary.y()).arg(primary.width()).arg(primary.height())));
     const QMargins frame = FProgram->Frame();
     QVERIFY(!frame.isNull());
     const QPoint expected = CentredClientOrigin();
@@ -175,7 +187,8 @@ void TestDesktop::centredWithItsFrame()
                      qAbs(p.y() - places.last().y()) <= frame.top() + frame.bottom() + 1,
                  qPrintable(QStringLiteral("the frame stood at") + path));
     const QSize display = QGuiApplication::primaryScreen()->geometry().size();
-    SaveScreen(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()));
+    SaveScreen(monitors.isEmpty() ? QStringLiteral("%1x%2").arg(display.width()).arg(display.height())
+                                  : QStringLiteral("monitors"));
 }
 
 // A fixed-size window that may be closed, moved and minimised: what the window manager allows of it, from what the
