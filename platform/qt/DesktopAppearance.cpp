@@ -2,6 +2,7 @@
 // Light or dark as the desktop's GTK settings say, read without starting GTK.
 #include "DesktopAppearance.h"
 
+#include "X11Window.h"
 #include "Xcb.h"
 
 #include <QApplication>
@@ -26,14 +27,15 @@ bool NamesDark(const QString& theme)
     return dark.match(theme).hasMatch();
 }
 
-// The running settings daemon's theme name (XSETTINGS "Net/ThemeName", on the first screen), if one runs.
+// The running settings daemon's theme name (XSETTINGS "Net/ThemeName", on the toolkit's screen), if one runs.
 std::optional<QString> XSettingsThemeName()
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11)
         return std::nullopt;
     xcb_connection_t* c = x11->connection();
-    const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0"), property = Atom(c, "_XSETTINGS_SETTINGS");
+    const QByteArray selectionName = "_XSETTINGS_S" + QByteArray::number(DefaultX11Screen());
+    const xcb_atom_t selection = Atom(c, selectionName.constData()), property = Atom(c, "_XSETTINGS_SETTINGS");
     if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
     const XcbReply<xcb_get_selection_owner_reply_t> owner(

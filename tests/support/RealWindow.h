@@ -93,6 +93,18 @@ public:
     bool StartWindow(const QStringList& arguments = {},
                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        if (!StartMapped(arguments, environment))
+            return false;
+        QDeadlineTimer deadline(10000);
+        while (Frame().isNull() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !Frame().isNull();
+    }
+
+    // Starts it and waits only until its window is mapped: where no window manager frames it.
+    bool StartMapped(const QStringList& arguments = {},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
         FProcess.setProgram(FExecutable);
         FProcess.setArguments(arguments);
         FProcess.setProcessEnvironment(environment);
@@ -112,9 +124,7 @@ public:
             if (FWindow.isEmpty())
                 QTest::qWait(10);
         }
-        while (!FWindow.isEmpty() && Frame().isNull() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return !FWindow.isEmpty() && !Frame().isNull();
+        return !FWindow.isEmpty();
     }
 
     bool WaitForStartPicture()

@@ -161,13 +161,15 @@ private:
 };
 
 // Where the top-level windows stand, from the moment it is made: each one's creation, mapping, unmapping and
-// every change of its place, as the X server reports them to the root window.
+// every change of its place, as the X server reports them to the root window; and the messages clients send the
+// window manager through the root window (Asked, with the message's type).
 class PlaceRecord {
 public:
     struct Event {
-        enum Kind { Created, Mapped, Unmapped, Configured } What;
+        enum Kind { Created, Mapped, Unmapped, Configured, Asked } What;
         xcb_window_t Window;
         QRect Place;
+        xcb_atom_t Message = XCB_ATOM_NONE;
     };
 
     PlaceRecord()
@@ -201,6 +203,11 @@ public:
                     FEvents.push_back({Event::Configured, c->window, QRect(c->x, c->y, c->width, c->height)});
                 break;
             }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                FEvents.push_back({Event::Asked, m->window, {}, m->type});
+                break;
+            }
             }
             std::free(e);
         }
@@ -228,6 +235,16 @@ public:
                 places << place.topLeft();
         }
         return places;
+    }
+
+    // Whether a client has sent the window manager a message of this type about the window.
+    bool Asked(xcb_window_t window, const char* message)
+    {
+        const xcb_atom_t type = FServer.Atom(message);
+        for (const Event& e : Events())
+            if (e.What == Event::Asked && e.Window == window && e.Message == type)
+                return true;
+        return false;
     }
 
 private:

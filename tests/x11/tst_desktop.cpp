@@ -7,6 +7,11 @@
 #include "RealWindow.h"
 #include "XServer.h"
 
+#include <QFile>
+
+#include <csignal>
+#include <sys/types.h>
+
 using namespace RealWindow;
 
 namespace {
@@ -93,6 +98,8 @@ private slots:
     void waysOut_data();
     void waysOut();
     void windowManagerReplaced();
+    void windowManagerGone_data();
+    void windowManagerGone();
 
 private:
     QPoint CentredClientOrigin() const;
@@ -111,6 +118,9 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::init()
 {
+    // That case starts the program itself, once it has made what the window manager left behind.
+    if (QTest::currentTestFunction() == QByteArrayLiteral("windowManagerGone"))
+        return;
     // The record starts before the program, so that it has where the window first appears.
     FPlaces = std::make_unique<XServer::PlaceRecord>();
     FProgram = std::make_unique<Program>();
@@ -386,6 +396,74 @@ void TestDesktop::windowManagerReplaced()
     SaveScreen(QStringLiteral("replaced"));
     FProgram->Click(ExitButton);
     QVERIFY(FProgram->WaitForExit());
+}
+
+// A window manager that has gone leaves its _NET_SUPPORTED on the root window (it crashed, or the desktop is between
+// two): the program asks it for the frame only while the window it names in _NET_SUPPORTING_WM_CHECK lives and names
+// itself back, so it does not wait for an answer no one sends, and shows its window at once, centred without a frame.
+// Whether it asked is seen on the root window, where the question goes. The rows run in order: the window manager
+// running, then ended by its process id (its properties stay), then its check window taken by a stranger's
+// window that names nothing. They run last: no window manager is left.
+void TestDesktop::windowManagerGone_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::newRow("running") << QString();
+    QTest::newRow("killed") << QStringLiteral("killed");
+    QTest::newRow("a stranger's check window") << QStringLiteral("stranger");
+}
+
+void TestDesktop::windowManagerGone()
+{
+    QFETCH(QString, left);
+    const xcb_window_t root = FServer.Root();
+    const auto check = [&] { const auto v = FServer.Values(root, "_NET_SUPPORTING_WM_CHECK"); return v.empty() ? 0 : v[0]; };
+    // What the program would believe if it read _NET_SUPPORTED alone.
+    const bool answersFrameRequests = FServer.HasAtom(root, "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_window_t stranger = XCB_WINDOW_NONE;
+    if (left == QLatin1String("killed")) {
+        QFile pidFile(qEnvironmentVariable("WINDOW_MANAGER_PID_FILE"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        const xcb_window_t named = check();
+        QVERIFY(named != XCB_WINDOW_NONE);
+        ::kill(pid_t(pid), SIGKILL);
+        // Gone once the server has destroyed its windows, the check window among them.
+        QVERIFY(WaitFor([&] { return FServer.Values(named, "_NET_SUPPORTING_WM_CHECK").empty(); }));
+        QCOMPARE(check(), named);
+        QVERIFY(answersFrameRequests);
+    } else if (left == QLatin1String("stranger")) {
+        stranger = xcb_generate_id(FServer.Raw());
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FServer.Raw())).data;
+        xcb_create_window(FServer.Raw(), XCB_COPY_FROM_PARENT, stranger, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+        xcb_change_property(FServer.Raw(), XCB_PROP_MODE_REPLACE, root, FServer.Atom("_NET_SUPPORTING_WM_CHECK"),
+                            XCB_ATOM_WINDOW, 32, 1, &stranger);
+        xcb_flush(FServer.Raw());
+        QVERIFY(WaitFor([&] { return check() == stranger; }));
+        QVERIFY(answersFrameRequests);
+    }
+
+    FPlaces = std::make_unique<XServer::PlaceRecord>();
+    FProgram = std::make_unique<Program>();
+    if (left.isEmpty()) {
+        QVERIFY(FProgram->Start());
+        // The window manager may answer only once the window is mapped; it was asked before.
+        QCOMPARE(FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"), answersFrameRequests);
+        return;
+    }
+    QVERIFY(FProgram->StartMapped());
+    // The request would have reached the root window before the window was mapped.
+    QVERIFY(WaitFor([&] { return FServer.Viewable(Window()); }));
+    QVERIFY(!FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"));
+    // Unframed, centred as it stands.
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(FProgram->ClientOrigin(),
+             display.topLeft() + QPoint((display.width() - 400) / 2, (display.height() - 128) / 2));
+    QVERIFY(FProgram->WaitForTransposition(0));
+    SaveScreen(QStringLiteral("gone-") + left);
+    if (stranger != XCB_WINDOW_NONE)
+        xcb_destroy_window(FServer.Raw(), stranger);
 }
 
 QTEST_MAIN(TestDesktop)
