@@ -24,16 +24,23 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 class Connection {
 public:
-    Connection() : FConnection(xcb_connect(nullptr, nullptr))
+    // On the display's screen (DISPLAY=:0.1 is screen 1).
+    Connection() : FConnection(xcb_connect(nullptr, &FScreen))
     {
-        if (!xcb_connection_has_error(FConnection))
-            FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+        if (xcb_connection_has_error(FConnection))
+            return;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+        for (int i = 0; i < FScreen && screen.rem; ++i)
+            xcb_screen_next(&screen);
+        if (screen.rem)
+            FRoot = screen.data->root;
     }
     ~Connection() { xcb_disconnect(FConnection); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     bool IsOpen() const { return FRoot != 0; }
+    int ScreenNumber() const { return FScreen; }
     xcb_connection_t* Raw() const { return FConnection; }
     xcb_window_t Root() const { return FRoot; }
 
@@ -156,6 +163,7 @@ public:
     }
 
 private:
+    int FScreen = 0; // before the connection, which sets it
     xcb_connection_t* FConnection;
     xcb_window_t FRoot = 0;
 };

@@ -438,9 +438,8 @@ void TestDesktop::windowManagerGone()
         QCOMPARE(check(), named);
     } else if (left == QLatin1String("stranger")) {
         stranger = xcb_generate_id(FServer.Raw());
-        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FServer.Raw())).data;
         xcb_create_window(FServer.Raw(), XCB_COPY_FROM_PARENT, stranger, root, 0, 0, 1, 1, 0,
-                          XCB_WINDOW_CLASS_INPUT_ONLY, screen->root_visual, 0, nullptr);
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
         xcb_change_property(FServer.Raw(), XCB_PROP_MODE_REPLACE, root, FServer.Atom("_NET_SUPPORTING_WM_CHECK"),
                             XCB_ATOM_WINDOW, 32, 1, &stranger);
         xcb_flush(FServer.Raw());
