@@ -26,12 +26,12 @@ TScreen::~TScreen() = default;
 
 int TScreen::Width() const
 {
-    return Toolkit().ScreenSize().Width;
+    return Toolkit().PrimaryDisplay().Width;
 }
 
 int TScreen::Height() const
 {
-    return Toolkit().ScreenSize().Height;
+    return Toolkit().PrimaryDisplay().Height;
 }
 
 // --- the application ---

@@ -72,8 +72,9 @@ public:
     virtual std::string LowerCase(std::string_view text) const = 0;
     // Tells the desktop the program's name (its task-bar entry); before any window is created.
     virtual void SetApplicationTitle(std::string_view title) = 0;
-    // The primary display's full size, task bar included.
-    virtual TSize ScreenSize() const = 0;
+    // The primary display's whole rectangle, task bar included, where it stands on the desktop: its top left corner
+    // is not the desktop's where another display stands left of it or above it.
+    virtual TRect PrimaryDisplay() const = 0;
 
     // Runs the message loop until Quit.
     virtual void Run() = 0;

@@ -207,7 +207,7 @@ void TForm::Resized(TSize client)
 TPoint TForm::CentredClientOrigin(const TMargins& frame) const
 {
     const TSize outer{FClientSize.Width + frame.Left + frame.Right, FClientSize.Height + frame.Top + frame.Bottom};
-    const TPoint origin = CentredOrigin(Toolkit().ScreenSize(), outer);
+    const TPoint origin = CentredOrigin(Toolkit().PrimaryDisplay(), outer);
     return {origin.X + frame.Left, origin.Y + frame.Top};
 }
 

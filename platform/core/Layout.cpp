@@ -98,9 +98,10 @@ std::vector<std::size_t> TabChain(std::span<const TTabItem> items)
     return chain;
 }
 
-TPoint CentredOrigin(TSize display, TSize outer)
+TPoint CentredOrigin(const TRect& display, TSize outer)
 {
-    return {std::max(0, (display.Width - outer.Width) / 2), std::max(0, (display.Height - outer.Height) / 2)};
+    return {display.Left + std::max(0, (display.Width - outer.Width) / 2),
+            display.Top + std::max(0, (display.Height - outer.Height) / 2)};
 }
 
 std::string ApplicationTitleOf(std::string_view executablePath,

@@ -84,9 +84,9 @@ struct TTabItem {
 // TabOrder (ties in the order listed).
 std::vector<std::size_t> TabChain(std::span<const TTabItem> items);
 
-// Where a window of outer size `outer` stands centred on a display of size `display`: each side truncated toward
-// zero, never left of or above the display's origin.
-TPoint CentredOrigin(TSize display, TSize outer);
+// Where a window of outer size `outer` stands centred on `display` (a display's rectangle on the desktop): the space
+// left on each side halved, truncated toward zero, never left of or above the display's top left corner.
+TPoint CentredOrigin(const TRect& display, TSize outer);
 
 // The application title an executable at this path gets: its file name without the folder, cut at its first full
 // stop, every character after the first in lower case. The path is UTF-8; folders end at '/' or '\\'. What lower

@@ -266,10 +266,11 @@ public:
         // Where the desktop asks for the program's entry by name (Wayland's application id), this is it.
         QGuiApplication::setDesktopFileName(QStringLiteral(HENCHOU_DESKTOP_ID));
     }
-    TSize ScreenSize() const override
+    TRect PrimaryDisplay() const override
     {
-        const QSize size = QGuiApplication::primaryScreen()->geometry().size();
-        return {size.width(), size.height()};
+        // In the toolkit's device-independent pixels, in which windows are placed too.
+        const QRect display = QGuiApplication::primaryScreen()->geometry();
+        return {display.x(), display.y(), display.width(), display.height()};
     }
     void Run() override { QApplication::exec(); }
     void Quit() override { QCoreApplication::exit(0); }

@@ -290,7 +290,7 @@ private:
     {
         RECT outer;
         GetWindowRect(Window(), &outer);
-        const TPoint at = CentredOrigin({GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+        const TPoint at = CentredOrigin({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                                         {outer.right - outer.left, outer.bottom - outer.top});
         SetWindowPos(Window(), nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }

@@ -156,11 +156,12 @@ public:
     {
         SetWindowTextW(TheApplicationWindow, Wide(title).c_str());
     }
-    TSize ScreenSize() const override
+    TRect PrimaryDisplay() const override
     {
-        // The primary display in its own pixels (the program is aware of each display's density).
+        // The primary display in its own pixels (the program is aware of each display's density). Its top left
+        // corner is the desktop's origin.
         const UINT dpi = PrimaryDpi();
-        return {Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
+        return {0, 0, Design(GetSystemMetrics(SM_CXSCREEN), dpi), Design(GetSystemMetrics(SM_CYSCREEN), dpi)};
     }
 
     void Run() override

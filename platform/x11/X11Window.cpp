@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QtGui/qguiapplication_platform.h>
+#include <qpa/qplatformnativeinterface.h>
 
 #include "IconPixels.h"
 #include "Xcb.h"
@@ -23,6 +24,13 @@ xcb_connection_t* Connection()
 {
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->connection() : nullptr;
+}
+
+// The root window of the toolkit's screen.
+xcb_window_t Root(xcb_connection_t* connection)
+{
+    const xcb_screen_t* screen = ScreenNumbered(connection, DefaultX11Screen());
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // _MOTIF_WM_HINTS. The toolkit writes it when it creates the native window and whenever the window's flags
@@ -96,7 +104,7 @@ class TPlaceKeeper : public QObject, public QAbstractNativeEventFilter {
 public:
     TPlaceKeeper(QWidget* window, xcb_connection_t* connection)
         : QObject(window), FWindow(window), FId(static_cast<xcb_window_t>(window->winId())),
-          FRoot(xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root)
+          FRoot(Root(connection))
     {
     }
 
@@ -139,6 +147,15 @@ private:
     QElapsedTimer FReframed;
 };
 } // namespace
+
+int DefaultX11Screen()
+{
+    if (!Connection())
+        return 0;
+    // The toolkit's X11 integration knows the number xcb_connect gave it.
+    QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+    return native ? int(reinterpret_cast<quintptr>(native->nativeResourceForIntegration("x11screen"))) : 0;
+}
 
 void PrepareX11Window(QWidget* window)
 {

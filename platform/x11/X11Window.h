@@ -16,6 +16,10 @@ class QWidget;
 // when a new window manager takes over from the running one.
 void PrepareX11Window(QWidget* window);
 
+// The X screen that the toolkit's windows go to: the one its connection was opened on, by the display name
+// (DISPLAY=:0.1 is screen 1). 0 where the platform is not X11.
+int DefaultX11Screen();
+
 // After the first show, where the frame was not known before mapping: when the window manager tells the frame,
 // the window moves once to where `place` puts its client area for that frame (device-independent pixels).
 void PlaceOnceFramed(QWidget* window, std::function<QPoint(QMargins)> place);

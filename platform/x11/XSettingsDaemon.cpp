@@ -2,7 +2,10 @@
 // The settings daemon's property, fetched on the toolkit's X connection and parsed as outside bytes.
 #include "XSettingsDaemon.h"
 
+#include "X11Window.h"
 #include "Xcb.h"
+
+#include <QByteArray>
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -13,7 +16,9 @@ std::optional<TXSettings> RunningXSettings()
     if (!x11)
         return std::nullopt;
     xcb_connection_t* c = x11->connection();
-    const xcb_atom_t selection = Atom(c, "_XSETTINGS_S0"), property = Atom(c, "_XSETTINGS_SETTINGS");
+    // The settings daemon of the toolkit's own screen.
+    const QByteArray selectionName = "_XSETTINGS_S" + QByteArray::number(DefaultX11Screen());
+    const xcb_atom_t selection = Atom(c, selectionName.constData()), property = Atom(c, "_XSETTINGS_SETTINGS");
     if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
         return std::nullopt;
     const XcbReply<xcb_get_selection_owner_reply_t> owner(

@@ -6,6 +6,6 @@
 
 #include <optional>
 
-// The running settings daemon's settings, on the first screen; none where the window does not go to an X server,
+// The running settings daemon's settings, on the toolkit's screen; none where the window does not go to an X server,
 // no daemon runs, or its property is unreadable (XSettings.h).
 std::optional<TXSettings> RunningXSettings();

@@ -22,7 +22,16 @@ inline xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-// The CARDINAL or ATOM values of a window property, empty where it is not set.
+// The screen numbered `number` of the connection (DISPLAY=:0.1 is screen 1), or null.
+inline const xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int number)
+{
+    xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    for (; screen.rem && number > 0; --number)
+        xcb_screen_next(&screen);
+    return screen.rem ? screen.data : nullptr;
+}
+
+// The CARDINAL, ATOM or WINDOW values of a window property, empty where it is not set or the window is gone.
 inline std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                       xcb_atom_t type)
 {

@@ -55,7 +55,7 @@ struct TFormWindow final : TFormPeer {
 struct TToolkitState {
     int Quits = 0;
     std::vector<std::string> Errors; // "title: text"
-    TSize Screen{1280, 1024};
+    TRect Screen{0, 0, 1280, 1024};
 };
 
 inline TToolkitState& State()
@@ -78,7 +78,7 @@ public:
         return lower;
     }
     void SetApplicationTitle(std::string_view) override {}
-    TSize ScreenSize() const override { return State().Screen; }
+    TRect PrimaryDisplay() const override { return State().Screen; }
     void Run() override {}
     void Quit() override { ++State().Quits; }
     void ShowError(std::string_view title, std::string_view text) override

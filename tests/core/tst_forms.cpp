@@ -169,19 +169,26 @@ CHECK_CASE(centredWithItsFrame)
     Application->CreateForm(Form1);
     struct Row {
         const char* Name;
-        TSize Screen;
+        TRect Screen; // the primary display
         TPoint Expected; // the client area's top left; the frame is 1, 20, 1, 1
     } rows[] = {
-        {"1280 x 1024: (1280 - 402) / 2 + 1, (1024 - 149) / 2 + 20", {1280, 1024}, {440, 457}},
-        {"1025 x 769: odd remainders cut", {1025, 769}, {312, 330}},
-        {"320 x 200: the left edge at 0", {320, 200}, {1, 45}},
+        {"1280 x 1024: (1280 - 402) / 2 + 1, (1024 - 149) / 2 + 20", {0, 0, 1280, 1024}, {440, 457}},
+        {"1025 x 769: odd remainders cut", {0, 0, 1025, 769}, {312, 330}},
+        {"320 x 200: the left edge at 0", {0, 0, 320, 200}, {1, 45}},
+        {"the primary display right of another: on it, not on the desktop's left",
+         {1280, 0, 1280, 1024}, {1720, 457}},
+        {"the primary display below another, odd size", {0, 1024, 1025, 769}, {312, 1354}},
+        {"a primary display narrower than the window, right of another: at its left edge",
+         {1280, 0, 320, 200}, {1281, 45}},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
         Fake::State().Screen = row.Screen;
         CHECK_EQ(Form1->CentredClientOrigin({1, 20, 1, 1}), row.Expected);
+        CHECK_EQ(Screen->Width(), row.Screen.Width);
+        CHECK_EQ(Screen->Height(), row.Screen.Height);
     }
-    Fake::State().Screen = {1280, 1024};
+    Fake::State().Screen = {0, 0, 1280, 1024};
 }
 
 // --- faults of a design, found when it is loaded ---

@@ -154,15 +154,26 @@ CHECK_CASE(centre)
 {
     struct Row {
         const char* Name;
-        TSize Display, Outer;
+        TRect Display;
+        TSize Outer;
         TPoint Expected;
     } rows[] = {
         // The window with an openbox frame: 400 x 128 client, frame 1, 1, 20, 1.
-        {"1280 x 1024", {1280, 1024}, {402, 149}, {439, 437}},
-        {"odd remainders are cut", {1281, 1025}, {402, 150}, {439, 437}},
-        {"1025 x 769 with a 37-pixel title bar", {1025, 769}, {400, 165}, {312, 302}},
-        {"wider than the display: its left edge at 0", {320, 200}, {402, 149}, {0, 25}},
-        {"larger than the display: at its corner", {300, 100}, {402, 149}, {0, 0}},
+        {"1280 x 1024", {0, 0, 1280, 1024}, {402, 149}, {439, 437}},
+        {"odd remainders are cut", {0, 0, 1281, 1025}, {402, 150}, {439, 437}},
+        {"1025 x 769 with a 37-pixel title bar", {0, 0, 1025, 769}, {400, 165}, {312, 302}},
+        {"wider than the display: its left edge at 0", {0, 0, 320, 200}, {402, 149}, {0, 25}},
+        {"larger than the display: at its corner", {0, 0, 300, 100}, {402, 149}, {0, 0}},
+        // A display that does not start at the desktop's corner: another one stands left of it or above it.
+        {"right of another display", {1280, 0, 1280, 1024}, {402, 149}, {1719, 437}},
+        {"below another display", {0, 768, 1024, 768}, {402, 149}, {311, 1077}},
+        {"odd corner and size: the halves cut within the display", {1281, 3, 1025, 769}, {400, 165}, {1593, 305}},
+        {"left of the desktop's origin: cut toward zero within the display", {-1025, -769, 1025, 769}, {400, 165},
+         {-713, -467}},
+        {"wider than a display right of another: at the display's left edge", {1280, 0, 320, 200}, {402, 149},
+         {1280, 25}},
+        {"larger than a display below and right of another: at its corner", {1280, 1024, 300, 100}, {402, 149},
+         {1280, 1024}},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The chart window as the program builds it: its design, its rows, its keyboard and its ways out.
 #include "Application.h"
+#include "Backend.h"
 #include "ChartPicture.h"
 #include "FormTest.h"
 #include "Loops.h"
@@ -31,6 +32,7 @@ private slots:
     void cleanup();
 
     void window();
+    void centredOnThePrimaryScreen();
     void font();
     void controls_data();
     void controls();
@@ -77,6 +79,27 @@ void TestForm::window()
     QCOMPARE(Form1->ClientWidth(), 400);
     QCOMPARE(Form1->ClientHeight(), 128);
     QCOMPARE(Application->MainForm(), Form1);
+}
+
+// Shown as the program shows it, the window's outer frame stands centred on the primary screen, wherever that
+// screen stands on the desktop (the two-screen run has it right of the other one).
+void TestForm::centredOnThePrimaryScreen()
+{
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    const QString rig = qEnvironmentVariable("HENCHOU_TEST_PRIMARY_SCREEN");
+    if (!rig.isEmpty())
+        QCOMPARE(QStringLiteral("%1,%2 %3x%4").arg(primary.x()).arg(primary.y()).arg(primary.width())
+                     .arg(primary.height()),
+                 rig);
+    Destroy();
+    Application->CreateForm(Form1);
+    // The first showing of a form whose design centres it, as the application shows its main form.
+    dynamic_cast<TFormPeer&>(Form1->Peer()).Show(true);
+    QVERIFY(QTest::qWaitForWindowExposed(Window()));
+    const QRect outer = Window()->frameGeometry();
+    QVERIFY(outer.size() != Window()->size()); // the offscreen platform's frame counts
+    QCOMPARE(outer.topLeft(), primary.topLeft() + QPoint((primary.width() - outer.width()) / 2,
+                                                         (primary.height() - outer.height()) / 2));
 }
 
 // Every control takes the window's font: fixed pitch with Japanese glyphs, 16 pixels, every ASCII character

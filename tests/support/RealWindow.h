@@ -93,6 +93,18 @@ public:
     bool StartWindow(const QStringList& arguments = {},
                      const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
     {
+        if (!StartMapped(arguments, environment))
+            return false;
+        QDeadlineTimer deadline(10000);
+        while (Frame().isNull() && !deadline.hasExpired())
+            QTest::qWait(10);
+        return !Frame().isNull();
+    }
+
+    // Starts it and waits only until its window is mapped: where no window manager frames it.
+    bool StartMapped(const QStringList& arguments = {},
+                     const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
+    {
         FProcess.setProgram(FExecutable);
         FProcess.setArguments(arguments);
         FProcess.setProcessEnvironment(environment);
@@ -112,9 +124,7 @@ public:
             if (FWindow.isEmpty())
                 QTest::qWait(10);
         }
-        while (!FWindow.isEmpty() && Frame().isNull() && !deadline.hasExpired())
-            QTest::qWait(10);
-        return !FWindow.isEmpty() && !Frame().isNull();
+        return !FWindow.isEmpty();
     }
 
     bool WaitForStartPicture()
@@ -158,19 +168,21 @@ public:
     }
 
     // The client area as the screen shows it.
-    QImage Picture(QSize size = QSize(400, 128)) const
-    {
-        const QPoint origin = ClientOrigin();
-        return QGuiApplication::primaryScreen()
-            ->grabWindow(0, origin.x(), origin.y(), size.width(), size.height())
-            .toImage();
-    }
+    QImage Picture(QSize size = QSize(400, 128)) const { return DesktopPicture(QRect(ClientOrigin(), size)); }
 
     // The window with its frame.
     QImage FramedPicture() const
     {
-        const QRect outer = QRect(ClientOrigin(), QSize(400, 128)).marginsAdded(Frame());
-        return QGuiApplication::primaryScreen()->grabWindow(0, outer.x(), outer.y(), outer.width(), outer.height()).toImage();
+        return DesktopPicture(QRect(ClientOrigin(), QSize(400, 128)).marginsAdded(Frame()));
+    }
+
+    // A part of the desktop, in the root window's coordinates (the toolkit's screen grabs take the primary
+    // monitor's, which need not start at the root's corner).
+    static QImage DesktopPicture(const QRect& area)
+    {
+        QScreen* primary = QGuiApplication::primaryScreen();
+        const QRect at = area.translated(-primary->geometry().topLeft());
+        return primary->grabWindow(0, at.x(), at.y(), at.width(), at.height()).toImage();
     }
 
     void Keys(const QStringList& keys) const { Xdotool(QStringList{QStringLiteral("key")} + keys); }

@@ -24,16 +24,23 @@ using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 class Connection {
 public:
-    Connection() : FConnection(xcb_connect(nullptr, nullptr))
+    // On the display's screen (DISPLAY=:0.1 is screen 1).
+    Connection() : FConnection(xcb_connect(nullptr, &FScreen))
     {
-        if (!xcb_connection_has_error(FConnection))
-            FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+        if (xcb_connection_has_error(FConnection))
+            return;
+        xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection));
+        for (int i = 0; i < FScreen && screen.rem; ++i)
+            xcb_screen_next(&screen);
+        if (screen.rem)
+            FRoot = screen.data->root;
     }
     ~Connection() { xcb_disconnect(FConnection); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     bool IsOpen() const { return FRoot != 0; }
+    int ScreenNumber() const { return FScreen; }
     xcb_connection_t* Raw() const { return FConnection; }
     xcb_window_t Root() const { return FRoot; }
 
@@ -156,18 +163,21 @@ public:
     }
 
 private:
+    int FScreen = 0; // before the connection, which sets it
     xcb_connection_t* FConnection;
     xcb_window_t FRoot = 0;
 };
 
 // Where the top-level windows stand, from the moment it is made: each one's creation, mapping, unmapping and
-// every change of its place, as the X server reports them to the root window.
+// every change of its place, as the X server reports them to the root window; and the messages clients send the
+// window manager through the root window (Asked, with the message's type).
 class PlaceRecord {
 public:
     struct Event {
-        enum Kind { Created, Mapped, Unmapped, Configured } What;
+        enum Kind { Created, Mapped, Unmapped, Configured, Asked } What;
         xcb_window_t Window;
         QRect Place;
+        xcb_atom_t Message = XCB_ATOM_NONE;
     };
 
     PlaceRecord()
@@ -201,6 +211,11 @@ public:
                     FEvents.push_back({Event::Configured, c->window, QRect(c->x, c->y, c->width, c->height)});
                 break;
             }
+            case XCB_CLIENT_MESSAGE: {
+                const auto* m = reinterpret_cast<xcb_client_message_event_t*>(e);
+                FEvents.push_back({Event::Asked, m->window, {}, m->type});
+                break;
+            }
             }
             std::free(e);
         }
@@ -228,6 +243,16 @@ public:
                 places << place.topLeft();
         }
         return places;
+    }
+
+    // Whether a client has sent the window manager a message of this type about the window.
+    bool Asked(xcb_window_t window, const char* message)
+    {
+        const xcb_atom_t type = FServer.Atom(message);
+        for (const Event& e : Events())
+            if (e.What == Event::Asked && e.Window == window && e.Message == type)
+                return true;
+        return false;
     }
 
 private:

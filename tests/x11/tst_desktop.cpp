@@ -7,6 +7,11 @@
 #include "RealWindow.h"
 #include "XServer.h"
 
+#include <QFile>
+
+#include <csignal>
+#include <sys/types.h>
+
 using namespace RealWindow;
 
 namespace {
@@ -49,10 +54,13 @@ QStringList KeyList(const char* keys)
     return QString::fromLatin1(keys).split(QLatin1Char(' '), Qt::SkipEmptyParts);
 }
 
-// The whole screen, for a person to look at.
+// The whole desktop, every monitor of it, for a person to look at.
 void SaveScreen(const QString& name)
 {
-    QGuiApplication::primaryScreen()->grabWindow(0).save(PicturePath(WindowManager() + QLatin1Char('-') + name));
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const QRect desktop = primary->virtualGeometry().translated(-primary->geometry().topLeft());
+    primary->grabWindow(0, desktop.x(), desktop.y(), desktop.width(), desktop.height())
+        .save(PicturePath(WindowManager() + QLatin1Char('-') + name));
 }
 
 // Waits until `condition` holds, for at most five seconds.
@@ -90,6 +98,8 @@ private slots:
     void waysOut_data();
     void waysOut();
     void windowManagerReplaced();
+    void windowManagerGone_data();
+    void windowManagerGone();
 
 private:
     QPoint CentredClientOrigin() const;
@@ -108,6 +118,9 @@ void TestDesktop::initTestCase()
 
 void TestDesktop::init()
 {
+    // That case starts the program itself, once it has made what the window manager left behind.
+    if (QTest::currentTestFunction() == QByteArrayLiteral("windowManagerGone"))
+        return;
     // The record starts before the program, so that it has where the window first appears.
     FPlaces = std::make_unique<XServer::PlaceRecord>();
     FProgram = std::make_unique<Program>();
@@ -122,15 +135,15 @@ void TestDesktop::cleanup()
     FPlaces.reset();
 }
 
-// Where the client area stands when the outer window, frame included, is centred on the whole screen: half the
-// space left on each side, truncated, and never off the left or top edge.
+// Where the client area stands when the outer window, frame included, is centred on the whole primary monitor:
+// half the space left on each side, truncated, and never off its left or top edge.
 QPoint TestDesktop::CentredClientOrigin() const
 {
     const QMargins frame = FProgram->Frame();
-    const QSize display = QGuiApplication::primaryScreen()->geometry().size();
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
     const QSize outer = QSize(400, 128).grownBy(frame);
-    return QPoint(qMax(0, (display.width() - outer.width()) / 2) + frame.left(),
-                  qMax(0, (display.height() - outer.height()) / 2) + frame.top());
+    return display.topLeft() + QPoint(qMax(0, (display.width() - outer.width()) / 2) + frame.left(),
+                                      qMax(0, (display.height() - outer.height()) / 2) + frame.top());
 }
 
 // Centred with its frame, wherever the window manager tells the frame: it appears there, or (where the window
@@ -138,6 +151,15 @@ QPoint TestDesktop::CentredClientOrigin() const
 // near it, never from the screen's corner.
 void TestDesktop::centredWithItsFrame()
 {
+    // A run on several monitors says where the primary one stands: the toolkit must see the same.
+    const QString monitors = qEnvironmentVariable("XVFB_MONITORS");
+    const QRect primary = QGuiApplication::primaryScreen()->geometry();
+    if (monitors.contains(QLatin1Char('*')))
+        QVERIFY2(monitors.contains(QStringLiteral("*%1x%2+%3+%4").arg(primary.width()).arg(primary.height())
+                                       .arg(primary.x()).arg(primary.y())) &&
+                     QGuiApplication::screens().size() == monitors.count(QLatin1Char('+')) / 2,
+                 qPrintable(QStringLiteral("monitors %1, the primary one seen at %2,%3 %4x%5").arg(monitors)
+                                .arg(primary.x()).arg(primary.y()).arg(primary.width()).arg(primary.height())));
     const QMargins frame = FProgram->Frame();
     QVERIFY(!frame.isNull());
     const QPoint expected = CentredClientOrigin();
@@ -175,7 +197,8 @@ void TestDesktop::centredWithItsFrame()
                      qAbs(p.y() - places.last().y()) <= frame.top() + frame.bottom() + 1,
                  qPrintable(QStringLiteral("the frame stood at") + path));
     const QSize display = QGuiApplication::primaryScreen()->geometry().size();
-    SaveScreen(QStringLiteral("%1x%2").arg(display.width()).arg(display.height()));
+    SaveScreen(monitors.isEmpty() ? QStringLiteral("%1x%2").arg(display.width()).arg(display.height())
+                                  : QStringLiteral("monitors"));
 }
 
 // A fixed-size window that may be closed, moved and minimised: what the window manager allows of it, from what the
@@ -373,6 +396,76 @@ void TestDesktop::windowManagerReplaced()
     SaveScreen(QStringLiteral("replaced"));
     FProgram->Click(ExitButton);
     QVERIFY(FProgram->WaitForExit());
+}
+
+// A window manager that has gone leaves its _NET_SUPPORTED on the root window (it crashed, or the desktop is between
+// two): the program asks it for the frame only while the window it names in _NET_SUPPORTING_WM_CHECK lives and names
+// itself back, so it does not wait for an answer no one sends, and shows its window at once, centred without a frame.
+// Whether it asked is seen on the root window, where the question goes. The rows run in order: the window manager
+// running, then ended by its process id (its properties stay), then its check window taken by a stranger's
+// window that names nothing. No window manager is left after them: they run on a server of their own
+// (WINDOW_MANAGER_MAY_END, set by the suite's row for them), before any other window manager replaced the first.
+void TestDesktop::windowManagerGone_data()
+{
+    QTest::addColumn<QString>("left");
+    QTest::newRow("running") << QString();
+    QTest::newRow("killed") << QStringLiteral("killed");
+    QTest::newRow("a stranger's check window") << QStringLiteral("stranger");
+}
+
+void TestDesktop::windowManagerGone()
+{
+    QFETCH(QString, left);
+    if (qEnvironmentVariableIsEmpty("WINDOW_MANAGER_MAY_END"))
+        QSKIP("ends the window manager: run on a server of its own");
+    const xcb_window_t root = FServer.Root();
+    const auto check = [&] { const auto v = FServer.Values(root, "_NET_SUPPORTING_WM_CHECK"); return v.empty() ? 0 : v[0]; };
+    // What the program would believe if it read _NET_SUPPORTED alone.
+    const bool answersFrameRequests = FServer.HasAtom(root, "_NET_SUPPORTED", "_NET_REQUEST_FRAME_EXTENTS");
+    xcb_window_t stranger = XCB_WINDOW_NONE;
+    if (!left.isEmpty() && !answersFrameRequests)
+        QSKIP(qPrintable(WindowManager() + QStringLiteral(" is never asked for the frame before mapping")));
+    if (left == QLatin1String("killed")) {
+        QFile pidFile(qEnvironmentVariable("WINDOW_MANAGER_PID_FILE"));
+        QVERIFY(pidFile.open(QIODevice::ReadOnly));
+        const qint64 pid = pidFile.readAll().trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        const xcb_window_t named = check();
+        QVERIFY(named != XCB_WINDOW_NONE);
+        ::kill(pid_t(pid), SIGKILL);
+        // Gone once the server has destroyed its windows, the check window among them.
+        QVERIFY(WaitFor([&] { return FServer.Values(named, "_NET_SUPPORTING_WM_CHECK").empty(); }));
+        QCOMPARE(check(), named);
+    } else if (left == QLatin1String("stranger")) {
+        stranger = xcb_generate_id(FServer.Raw());
+        xcb_create_window(FServer.Raw(), XCB_COPY_FROM_PARENT, stranger, root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
+        xcb_change_property(FServer.Raw(), XCB_PROP_MODE_REPLACE, root, FServer.Atom("_NET_SUPPORTING_WM_CHECK"),
+                            XCB_ATOM_WINDOW, 32, 1, &stranger);
+        xcb_flush(FServer.Raw());
+        QVERIFY(WaitFor([&] { return check() == stranger; }));
+    }
+
+    FPlaces = std::make_unique<XServer::PlaceRecord>();
+    FProgram = std::make_unique<Program>();
+    if (left.isEmpty()) {
+        QVERIFY(FProgram->Start());
+        // The window manager may answer only once the window is mapped; it was asked before.
+        QCOMPARE(FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"), answersFrameRequests);
+        return;
+    }
+    QVERIFY(FProgram->StartMapped());
+    // The request would have reached the root window before the window was mapped.
+    QVERIFY(WaitFor([&] { return FServer.Viewable(Window()); }));
+    QVERIFY(!FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"));
+    // Unframed, centred as it stands.
+    const QRect display = QGuiApplication::primaryScreen()->geometry();
+    QCOMPARE(FProgram->ClientOrigin(),
+             display.topLeft() + QPoint((display.width() - 400) / 2, (display.height() - 128) / 2));
+    QVERIFY(FProgram->WaitForTransposition(0));
+    SaveScreen(QStringLiteral("gone-") + left);
+    if (stranger != XCB_WINDOW_NONE)
+        xcb_destroy_window(FServer.Raw(), stranger);
 }
 
 QTEST_MAIN(TestDesktop)

@@ -18,7 +18,19 @@
 using namespace RealWindow;
 
 namespace {
-// A settings daemon of the kind a desktop runs (XSETTINGS), telling the theme's name; ended with the object.
+// The X screen the test runs on, as the display's name says (DISPLAY=:0.1 is screen 1).
+int ScreenNumber()
+{
+    char* host = nullptr;
+    int display = 0, screen = 0;
+    if (!xcb_parse_display(nullptr, &host, &display, &screen))
+        return 0;
+    std::free(host);
+    return screen;
+}
+
+// A settings daemon of the kind a desktop runs (XSETTINGS), telling the theme's name, on the test's X screen
+// alone; ended with the object.
 class SettingsDaemon {
 public:
     bool Start(const QString& themeName, const QString& folder)
@@ -29,7 +41,8 @@ public:
             return false;
         file.write("Net/ThemeName \"" + themeName.toUtf8() + "\"\n");
         file.close();
-        FProcess.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), config});
+        FProcess.start(QStringLiteral("xsettingsd"),
+                       {QStringLiteral("-c"), config, QStringLiteral("-s"), QString::number(ScreenNumber())});
         if (!FProcess.waitForStarted())
             return false;
         QDeadlineTimer deadline(10000);
@@ -53,8 +66,11 @@ private:
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         xcb_connection_t* c = x11->connection();
+        const QByteArray selection = "_XSETTINGS_S" + QByteArray::number(ScreenNumber());
         std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
-            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, 13, "_XSETTINGS_S0"), nullptr), &std::free);
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(selection.size()), selection.constData()),
+                                  nullptr),
+            &std::free);
         if (!atom)
             return false;
         std::unique_ptr<xcb_get_selection_owner_reply_t, decltype(&std::free)> owner(
@@ -126,8 +142,7 @@ QColor PaintedFace(const QString& window, const QString& pictureName)
                                           .match(info)
                                           .captured(0));
         if (xy.size() == 2) {
-            const QImage picture =
-                QGuiApplication::primaryScreen()->grabWindow(0, xy[0], xy[1], 400, 128).toImage();
+            const QImage picture = Program::DesktopPicture(QRect(xy[0], xy[1], 400, 128));
             const QImage bar = picture.copy(BarCaptionArea);
             const QRgb face = bar.pixel(0, 0);
             bool even = true;
