@@ -191,7 +191,12 @@ public:
     void Click(QPoint inClient) const
     {
         const QPoint at = ClientOrigin() + inClient;
-        Xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("sleep"),
+        // On the display's own screen (DISPLAY=:0.1 is screen 1): the pointer starts on the first.
+        const QString display = qEnvironmentVariable("DISPLAY");
+        const qsizetype dot = display.lastIndexOf(QLatin1Char('.'));
+        const QString screen = dot > display.lastIndexOf(QLatin1Char(':')) ? display.mid(dot + 1) : QStringLiteral("0");
+        Xdotool({QStringLiteral("mousemove"), QStringLiteral("--screen"), screen, QString::number(at.x()),
+                 QString::number(at.y()), QStringLiteral("sleep"),
                  QStringLiteral("0.05"), QStringLiteral("click"), QStringLiteral("1"), QStringLiteral("sleep"),
                  QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("0")});
     }

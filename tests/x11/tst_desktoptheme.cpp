@@ -81,7 +81,7 @@ private:
     QProcess FProcess;
 };
 
-// A settings daemon of the test's own that owns the first screen's XSETTINGS selection and keeps in its property
+// A settings daemon of the test's own that owns the test's X screen's XSETTINGS selection and keeps in its property
 // whatever bytes it is given, as any X client could; gives the selection up with the object.
 class SettingsOwner {
 public:
@@ -89,7 +89,8 @@ public:
     {
         auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
         FConnection = x11->connection();
-        const xcb_atom_t selection = Atom("_XSETTINGS_S0"), settings = Atom("_XSETTINGS_SETTINGS");
+        const QByteArray selectionName = "_XSETTINGS_S" + QByteArray::number(ScreenNumber());
+        const xcb_atom_t selection = Atom(selectionName.constData()), settings = Atom("_XSETTINGS_SETTINGS");
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data;
         FWindow = xcb_generate_id(FConnection);
         xcb_create_window(FConnection, XCB_COPY_FROM_PARENT, FWindow, screen->root, 0, 0, 1, 1, 0,
