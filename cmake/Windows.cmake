@@ -15,24 +15,21 @@ endif()
 # The objdump that reads the Windows programs' import tables.
 find_program(HENCHOU_MINGW_OBJDUMP NAMES x86_64-w64-mingw32-objdump objdump)
 
-# The installer, `cpack -G NSIS` in the build folder: a 64-bit Unicode installer (Debian's makensis makes 32-bit
-# ANSI ones by default: they do not run on a 64-bit-only Windows, and the Japanese names would turn to "?"). It
-# installs into Program Files\Henchou, with the program in bin\ where CPack's shortcuts look for it, a Start-menu
-# folder and shortcut 変調確認表, and an entry in Apps & features with the program's icon and version. Silent with
-# /S, as its uninstaller is.
+# The installer, `cpack -G NSIS` in the build folder, from the project's own script (cmake/nsis/NSIS.template.in,
+# found through CMAKE_MODULE_PATH): a 64-bit Unicode installer that installs either for the current user, into
+# the user's programs folder (%LOCALAPPDATA%\Programs\Henchou) with no administrator rights, or for all users, into
+# Program Files\Henchou, chosen with /CurrentUser or /AllUsers or on its first page. The program is in bin\, a
+# Start-menu folder and shortcut 変調確認表 in the user's or the common Start menu, and an entry in Apps & features
+# (HKCU or HKLM) with the program's icon, version, publisher and size. Silent with /S, as its uninstaller is.
+list(APPEND CMAKE_MODULE_PATH ${CMAKE_CURRENT_LIST_DIR}/nsis)
 set(CPACK_GENERATOR NSIS)
-set(CPACK_NSIS_DEFINES "Target amd64-unicode")
-set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
 set(CPACK_PACKAGE_INSTALL_DIRECTORY Henchou)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY Henchou)
 set(CPACK_NSIS_PACKAGE_NAME 変調確認表)
 set(CPACK_NSIS_DISPLAY_NAME 変調確認表)
-set(CPACK_PACKAGE_EXECUTABLES henchou 変調確認表)
-set(CPACK_NSIS_EXECUTABLES_DIRECTORY bin)
 set(CPACK_NSIS_INSTALLED_ICON_NAME "bin\\\\henchou.exe")
 set(CPACK_NSIS_MUI_ICON ${PROJECT_SOURCE_DIR}/res/henchou.ico)
 set(CPACK_NSIS_MUI_UNIICON ${PROJECT_SOURCE_DIR}/res/henchou.ico)
-set(CPACK_NSIS_MANIFEST_DPI_AWARE ON)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # Settings of the NSIS run itself (CPackWindows.cmake).
 set(CPACK_PROJECT_CONFIG_FILE ${CMAKE_CURRENT_LIST_DIR}/CPackWindows.cmake)
