@@ -138,6 +138,27 @@ picture() {
     import -window root -crop "${size}+${x}+${y}" +repage "$PICTURES/$name.png" 2>/dev/null
 }
 
+# --- text in a picture ---
+
+# How many different shapes the dark marks inside WxH+X+Y of PICTURE make, cut apart at the columns without ink.
+# A line of characters with no glyph in the face shows the same box for each of them: one shape.
+glyph_shapes() {
+    local picture=$1 geometry=$2
+    convert "$picture" -crop "$geometry" +repage -colorspace gray -threshold 50% -negate -depth 8 txt:- 2>/dev/null |
+        awk -F'[,: ]+' 'NR > 1 { ink[$1, $2] = ($0 ~ /#FFFFFF|gray\(255\)/); if ($1 + 1 > w) w = $1 + 1; if ($2 + 1 > h) h = $2 + 1 }
+            END {
+                for (x = 0; x <= w; x++) {
+                    column = ""
+                    for (y = 0; y < h; y++) column = column (ink[x, y] ? "#" : ".")
+                    if (x < w && index(column, "#")) { shape = shape column "|"; continue }
+                    if (shape != "") { shapes[shape] = 1; shape = "" }
+                }
+                n = 0
+                for (s in shapes) n++
+                print n
+            }'
+}
+
 # --- reading the chart off a picture ---
 # The geometry of the rows in the client area, in device pixels: the left of the first cell, the width of a cell
 # (three characters of the fixed-pitch face), the line's height and the tops of the four captions' lines, fixed
