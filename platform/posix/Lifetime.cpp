@@ -7,24 +7,33 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDir>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QLibrary>
+#include <QPluginLoader>
 #include <QSessionManager>
 #include <QSocketNotifier>
+#include <QTimer>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #if defined(Q_OS_LINUX)
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
-#include <pthread.h>
-#include <sys/mman.h>
-#include <sys/signalfd.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -33,113 +42,112 @@
 // --- start-up ---
 
 namespace {
-std::string_view ProgramName;
-#if defined(Q_OS_LINUX)
-// Where the program's own line goes while the standard error is held: the standard error as it was.
-int OriginalStandardError = STDERR_FILENO;
-#endif
+std::string ProgramName;
 
-// Which display the toolkit was to open, in the words of the environment that chose it.
-std::string WhichDisplay()
+// Writes a line of the program's own to the standard error, from any thread, in any state of the toolkit.
+void Say(const std::string& text)
+{
+    const std::string line = ProgramName + ": " + text + "\n";
+#if defined(Q_OS_LINUX)
+    for (std::size_t written = 0; written < line.size();) {
+        const ssize_t n = ::write(STDERR_FILENO, line.data() + written, line.size() - written);
+        if (n <= 0)
+            break;
+        written += static_cast<std::size_t>(n);
+    }
+#else
+    std::fputs(line.c_str(), stderr);
+    std::fflush(stderr);
+#endif
+}
+
+// Why the toolkit's X platform could not start before it tried the display: its plugin is missing or cannot be
+// loaded (a library it needs is missing or broken), in the words of the toolkit's plugin loader; empty where the
+// plugin loads.
+std::string XcbPluginFault()
+{
+    QStringList folders = qEnvironmentVariable("QT_QPA_PLATFORM_PLUGIN_PATH").split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString& folder : QCoreApplication::libraryPaths())
+        folders << folder + QStringLiteral("/platforms");
+    QString fault;
+    for (const QString& folder : folders)
+        for (const QFileInfo& file : QDir(folder).entryInfoList({QStringLiteral("*.so")}, QDir::Files)) {
+            QPluginLoader plugin(file.absoluteFilePath());
+            const QJsonArray keys = plugin.metaData().value(QStringLiteral("MetaData")).toObject().value(QStringLiteral("Keys")).toArray();
+            if (!keys.contains(QJsonValue(QStringLiteral("xcb"))))
+                continue;
+            // The loader's own words, as the toolkit's plugin loader says them where asked to (QT_DEBUG_PLUGINS).
+            QLibrary library(file.absoluteFilePath());
+            if (library.load())
+                return {};
+            if (fault.isEmpty())
+                fault = library.errorString();
+        }
+    if (fault.isEmpty())
+        return "the toolkit's platform plugin for the X display (xcb) is not installed";
+    return "the toolkit's platform plugin for the X display (xcb) could not be loaded: " + fault.toStdString();
+}
+
+// What kept the toolkit from starting, in the words of the environment that chose its platform.
+std::string WhyNoPlatform()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.contains("xcb"))
-        return "the platform \"" + platform.toStdString() + "\" (QT_QPA_PLATFORM) could not start";
+        return "no display could be opened: the platform \"" + platform.toStdString() +
+               "\" (QT_QPA_PLATFORM) could not start";
+    if (std::string plugin = XcbPluginFault(); !plugin.empty())
+        return plugin;
     const QByteArray display = qgetenv("DISPLAY");
     if (display.isEmpty())
-        return "DISPLAY is not set";
-    return "cannot connect to X display \"" + display.toStdString() + "\"";
+        return "no display could be opened: DISPLAY is not set";
+    return "no display could be opened: cannot connect to X display \"" + display.toStdString() + "\"";
 }
 
-QtMessageHandler MessagesAfterStart = nullptr;
+QtMessageHandler Previous = nullptr;
 const TPlatformChoice* Choice = nullptr;
+std::atomic<bool> Starting = false;
 
-// A message that may be only about a platform tried in vain, kept until the start tells.
+// A message the toolkit gave while starting, kept until the start tells: where it fails, the program's one line
+// says it all; where it succeeds, a message that may be only about the X server tried in vain before Wayland is
+// dropped where Wayland took over.
 struct TKeptMessage {
     QtMsgType Type;
     QByteArray Category;
     QString Text;
+    bool AboutATriedPlatform;
 };
+std::mutex KeptLock;
 std::vector<TKeptMessage> Kept;
 
-void WhileStarting(QtMsgType type, const QMessageLogContext& context, const QString& text)
+// The toolkit's messages, on every thread, for the program's whole life.
+void Messages(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
-    if (type == QtFatalMsg) {
-        // The toolkit gives up only when no platform could start. What it said before says the same at length.
-        const std::string line = std::string(ProgramName) + ": no display could be opened: " + WhichDisplay() + "\n";
-#if defined(Q_OS_LINUX)
-        for (std::size_t written = 0; written < line.size();) {
-            const ssize_t n = ::write(OriginalStandardError, line.data() + written, line.size() - written);
-            if (n <= 0)
-                break;
-            written += static_cast<std::size_t>(n);
-        }
-#else
-        std::fputs(line.c_str(), stderr);
-        std::fflush(stderr);
-#endif
-        // Nothing more may run: the toolkit is half built, and its fatal path would abort.
+    // A thread the toolkit could not start (a limit on the user's processes or threads) is one it would wait on
+    // for ever: the D-Bus connection's, the X connection's reader. Nothing can go on without it.
+    static const QString threadFailed = QStringLiteral("QThread::start: Thread creation error");
+    if (text.startsWith(threadFailed)) {
+        const QString why = text.mid(threadFailed.size()).trimmed();
+        Say("cannot run: the toolkit could not start a thread of its own" + (why.isEmpty() ? std::string() : " " + why.toStdString()) +
+            " (too many processes for this user?)");
         std::_Exit(1);
     }
-    if (Choice && Choice->MayBeAboutATriedPlatform(QByteArray(context.category))) {
-        Kept.push_back({type, QByteArray(context.category), text});
+    if (Starting) {
+        if (type == QtFatalMsg) {
+            // The toolkit gives up only when no platform could start. What it said before says the same at
+            // length; what the libraries under it said about why has reached the standard error already.
+            Say(WhyNoPlatform());
+            // Nothing more may run: the toolkit is half built, and its fatal path would abort.
+            std::_Exit(1);
+        }
+        const QByteArray category(context.category);
+        const std::lock_guard<std::mutex> lock(KeptLock);
+        Kept.push_back({type, category, text, Choice && Choice->MayBeAboutATriedPlatform(category)});
         return;
     }
-    // Written to the standard error, which is held until the start has succeeded.
-    if (MessagesAfterStart)
-        MessagesAfterStart(type, context, text);
+    Previous(type, context, text);
 }
 
 #if defined(Q_OS_LINUX)
-// The standard error goes to a file in memory while the toolkit starts, so that a line a library writes past the
-// toolkit's message handler (libwayland's, for one) is shown only when the start succeeds. A file, not a pipe:
-// nothing has to read it while the toolkit writes, however much it writes.
-class THeldStandardError {
-public:
-    THeldStandardError()
-    {
-        FHeld = ::memfd_create("held standard error", MFD_CLOEXEC);
-        FOriginal = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
-        if (FHeld < 0 || FOriginal < 0 || ::dup2(FHeld, STDERR_FILENO) < 0) {
-            Close();
-            return;
-        }
-        OriginalStandardError = FOriginal;
-    }
-    // The standard error comes back, with what was written to it in the meantime.
-    ~THeldStandardError()
-    {
-        if (FOriginal < 0)
-            return;
-        std::fflush(stderr);
-        ::dup2(FOriginal, STDERR_FILENO);
-        OriginalStandardError = STDERR_FILENO;
-        char buffer[4096];
-        for (off_t at = 0;;) {
-            const ssize_t n = ::pread(FHeld, buffer, sizeof buffer, at);
-            if (n <= 0 || ::write(STDERR_FILENO, buffer, static_cast<std::size_t>(n)) != n)
-                break;
-            at += n;
-        }
-        Close();
-    }
-    THeldStandardError(const THeldStandardError&) = delete;
-    THeldStandardError& operator=(const THeldStandardError&) = delete;
-
-private:
-    void Close()
-    {
-        for (int* fd : {&FHeld, &FOriginal})
-            if (*fd >= 0) {
-                ::close(*fd);
-                *fd = -1;
-            }
-    }
-
-    int FHeld = -1;
-    int FOriginal = -1;
-};
-
 // The toolkit's text is UTF-8 throughout, but the window's title also reaches the X server through the C
 // library's character set (WM_NAME). Started with no locale or a non-UTF-8 one ("C"), the Japanese title would
 // arrive there as Latin-1 mojibake, so the character type is made UTF-8, as later Qt versions do themselves.
@@ -185,6 +193,20 @@ void KeepDBusFromStartingABus()
 #endif
 } // namespace
 
+void OpenStandardDescriptors()
+{
+#if defined(Q_OS_LINUX)
+    // Taken in order, each closed one is the lowest free descriptor, where the new one lands.
+    for (int standard = STDIN_FILENO; standard <= STDERR_FILENO; ++standard) {
+        if (::fcntl(standard, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        const int null = ::open("/dev/null", O_RDWR);
+        if (null > STDERR_FILENO)
+            ::close(null); // cannot be: nothing below it is free
+    }
+#endif
+}
+
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {
     const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
@@ -193,21 +215,25 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
     MakeCharacterTypeUtf8();
     KeepDBusFromStartingABus();
     TakeAppearanceWithoutGtk();
-    const THeldStandardError held;
 #endif
     TPlatformChoice platform;
     Choice = &platform;
-    MessagesAfterStart = qInstallMessageHandler(WhileStarting);
+    Starting = true;
+    Previous = qInstallMessageHandler(Messages);
     auto toolkit = std::make_unique<QApplication>(argc, argv);
-    qInstallMessageHandler(MessagesAfterStart);
+    Starting = false;
     Choice = nullptr;
     // What the X server's platform said is shown where it started; where Wayland took over, it was only about
     // the X server that was not there.
-    if (platform.TriedPlatformStarted() && MessagesAfterStart)
-        for (const TKeptMessage& message : Kept)
-            MessagesAfterStart(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()),
-                               message.Text);
-    Kept.clear();
+    std::vector<TKeptMessage> kept;
+    {
+        const std::lock_guard<std::mutex> lock(KeptLock);
+        kept.swap(Kept);
+    }
+    const bool triedPlatformStarted = platform.TriedPlatformStarted();
+    for (const TKeptMessage& message : kept)
+        if (!message.AboutATriedPlatform || triedPlatformStarted)
+            Previous(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()), message.Text);
 #if defined(Q_OS_LINUX)
     ApplyDesktopAppearance(*toolkit);
 #endif
@@ -218,58 +244,94 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 
 #if defined(Q_OS_LINUX)
 namespace {
-// The signals the program takes: the termination signals that were not ignored when it started.
-sigset_t Taken;
+// What a termination signal does, on whichever thread it comes: until the toolkit's loop first runs, the program
+// ends at once; then the loop is told; once the program ends, nothing.
+enum TSignalEffect { EndAtOnce, TellTheLoop, Nothing };
+std::atomic<int> SignalEffect = EndAtOnce;
+static_assert(std::atomic<int>::is_always_lock_free);
+// Where the loop is told: an event counter, written from the handler, which the loop watches. Made once and
+// never closed, so that a handler running on another thread never writes to a descriptor reused for another
+// file.
+int SignalEvent = -1;
 
-// A program started from this one begins with the signals as they were, not blocked.
-void UnblockInChild()
+// How long the loop has to take a signal before the program ends without it: the loop may be stuck in the
+// toolkit (a paint waiting on the X server for ever), and a signal must end the program all the same.
+constexpr unsigned GraceSeconds = 3;
+
+void OnTerminationSignal(int)
 {
-    ::pthread_sigmask(SIG_UNBLOCK, &Taken, nullptr);
+    const int saved = errno;
+    switch (SignalEffect.load()) {
+    case EndAtOnce:
+        // Nothing has been shown that could be left half done, nothing is to be saved.
+        std::_Exit(0);
+    case TellTheLoop: {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t written = ::write(SignalEvent, &one, sizeof one);
+        ::alarm(GraceSeconds);
+        break;
+    }
+    default:
+        break;
+    }
+    errno = saved;
+}
+
+// The grace is over: the loop did not take the signal.
+void OnGraceOver(int)
+{
+    std::_Exit(0);
 }
 } // namespace
 
 TTerminationSignals::TTerminationSignals()
 {
-    sigemptyset(&Taken);
+    SignalEffect = EndAtOnce;
+    sigset_t all;
+    sigemptyset(&all);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT})
+        sigaddset(&all, signal);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT}) {
         struct sigaction inherited = {};
         if (::sigaction(signal, nullptr, &inherited) != 0)
             continue;
         if ((inherited.sa_flags & SA_SIGINFO) == 0 && inherited.sa_handler == SIG_IGN)
             continue; // ignored by the parent: it stays ignored
-        sigaddset(&Taken, signal);
-    }
-    if (::pthread_sigmask(SIG_BLOCK, &Taken, nullptr) != 0)
-        return;
-    static const bool childrenUnblock = ::pthread_atfork(nullptr, nullptr, UnblockInChild) == 0;
-    (void)childrenUnblock;
-    FSignalDescriptor = ::signalfd(-1, &Taken, SFD_NONBLOCK | SFD_CLOEXEC);
-    if (FSignalDescriptor < 0) {
-        // Nothing to read them from: they keep their default effect.
-        ::pthread_sigmask(SIG_UNBLOCK, &Taken, nullptr);
-        sigemptyset(&Taken);
+        struct sigaction taken = {};
+        taken.sa_handler = OnTerminationSignal;
+        taken.sa_mask = all;
+        taken.sa_flags = SA_RESTART;
+        ::sigaction(signal, &taken, nullptr);
     }
 }
 
 TTerminationSignals::~TTerminationSignals()
 {
+    SignalEffect = Nothing;
     FNotifier.reset();
-    if (FSignalDescriptor >= 0)
-        ::close(FSignalDescriptor);
 }
 
 void TTerminationSignals::Watch(std::function<void()> terminate)
 {
-    if (FSignalDescriptor < 0)
-        return;
-    FNotifier = std::make_unique<QSocketNotifier>(FSignalDescriptor, QSocketNotifier::Read);
+    if (SignalEvent < 0)
+        SignalEvent = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (SignalEvent < 0)
+        return; // nothing to tell the loop through: a signal ends the program at once, as while it starts
+    struct sigaction grace = {};
+    grace.sa_handler = OnGraceOver;
+    grace.sa_flags = SA_RESTART;
+    ::sigaction(SIGALRM, &grace, nullptr);
+    FNotifier = std::make_unique<QSocketNotifier>(SignalEvent, QSocketNotifier::Read);
     QObject::connect(FNotifier.get(), &QSocketNotifier::activated, FNotifier.get(),
-                     [descriptor = FSignalDescriptor, terminate = std::move(terminate)] {
-                         signalfd_siginfo signal;
-                         while (::read(descriptor, &signal, sizeof signal) == sizeof signal) {
-                         }
+                     [terminate = std::move(terminate)] {
+                         std::uint64_t count = 0;
+                         [[maybe_unused]] const ssize_t read = ::read(SignalEvent, &count, sizeof count);
+                         ::alarm(0); // taken in time
                          terminate();
                      });
+    // The first turn of a loop of the toolkit's (the message loop, or an error box's while the program starts):
+    // from then on a signal is the loop's to take.
+    QTimer::singleShot(0, FNotifier.get(), [] { SignalEffect = TellTheLoop; });
 }
 #else
 TTerminationSignals::TTerminationSignals() = default;

@@ -9,28 +9,36 @@
 class QApplication;
 class QSocketNotifier;
 
-// The order in which the backend calls these is part of their contract: TTerminationSignals, then
-// StartApplication, both before any thread of the process exists (the toolkit starts its own threads), then
-// Watch and AcceptSessionShutdown.
+// The order in which the backend calls these is part of their contract: OpenStandardDescriptors, then
+// TTerminationSignals, then StartApplication, all before any thread of the process exists (the toolkit starts
+// its own threads), then Watch and AcceptSessionShutdown.
 
-// Makes the toolkit's application object. Where no display can be opened the program cannot run: it says so in one line on the
-// standard error and exits with status 1, instead of the toolkit's abort. What the toolkit and the libraries
-// under it write while starting (through the message handler or straight to the standard error) is passed
-// on only when the start succeeds.
+// A standard descriptor (input, output, error) that the program was started without is opened on /dev/null, so
+// that no descriptor the program or a library makes later lands on one of them and gets what is meant for it.
+void OpenStandardDescriptors();
+
+// Makes the toolkit's application object. Where no display can be opened the program cannot run: it says so in one
+// line on the standard error and exits with status 1, instead of the toolkit's abort; where it is the X platform's
+// plugin that cannot be loaded, the line says so, in the plugin loader's words. What the libraries under the
+// toolkit write straight to the standard error (the X server's refusal, a fatal error of GLib) reaches it as they
+// write it, before that line. A thread that the toolkit cannot start, then or later, would leave it waiting for
+// ever: the program says so in one line and exits with status 1.
 // Before the toolkit starts, the process is made ready for it while no other thread can see the change: the
 // character type is made UTF-8 where the environment's locale has none, and the D-Bus library is kept from
 // starting a session bus of its own where there is none to use.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
-// SIGTERM, SIGHUP and SIGINT end the program as a log-off does: they call terminate from the message loop.
-// A signal that the program's parent ignored stays ignored (nohup, a background job). The others are taken
-// from the moment this is made: they are blocked in the calling thread, which every later thread inherits, and
-// read from a descriptor that the loop watches once Watch has been called, so a signal during start-up waits
-// there instead of ending the program at once. No handler runs, on any thread.
+// SIGTERM, SIGHUP and SIGINT end the program as a log-off does, with status 0. A signal that the program's parent
+// ignored stays ignored (nohup, a background job). The others are taken from the moment this is made, by a handler
+// on whichever thread they come to (none is blocked, so a program that the toolkit starts gets them as they were):
+// until a loop of the toolkit's first runs, the program ends at once (a start that stalls, on an X server that does
+// not answer, ends too); from then on the handler tells the loop, which calls terminate once Watch has been called.
+// Where the loop is stuck and does not take it, the program ends a few seconds later all the same (SIGALRM is the
+// program's from Watch on).
 class TTerminationSignals {
 public:
     TTerminationSignals();
-    // The signals stay blocked: one that comes while the program ends is dropped, and the status stays 0.
+    // A signal that comes while the program ends is dropped, and the status stays 0.
     ~TTerminationSignals();
     TTerminationSignals(const TTerminationSignals&) = delete;
     TTerminationSignals& operator=(const TTerminationSignals&) = delete;
@@ -38,7 +46,6 @@ public:
     void Watch(std::function<void()> terminate);
 
 private:
-    int FSignalDescriptor = -1;
     std::unique_ptr<QSocketNotifier> FNotifier;
 };
 

@@ -7,12 +7,36 @@
 
 #include <system_error>
 
+#if defined(Q_OS_LINUX)
+#include <sys/resource.h>
+#endif
+
+namespace {
+// Whether the process's address space or data is limited (ulimit -v, ulimit -d). A second thread that allocates
+// gets a malloc arena of its own, which reserves a large share of such a limit at once; there fontconfig runs out
+// of memory on the warm-up's thread, and its out-of-memory path crashes. The toolkit's own threads allocate too
+// little to need one, so under a limit the toolkit survives, the window does without the warm-up.
+bool AddressSpaceLimited()
+{
+#if defined(Q_OS_LINUX)
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit = {};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+            return true;
+    }
+#endif
+    return false;
+}
+} // namespace
+
 TFontWarmUp::TFontWarmUp(const QFont& font, QString sample)
 {
     // The toolkit's own threads start first, so that under a limit the warm-up can only take room that nothing
     // else needs: the accessibility bridge, made when it is first asked for, starts the toolkit's D-Bus thread,
     // without which the toolkit would wait for ever.
     QAccessible::isActive();
+    if (AddressSpaceLimited())
+        return;
     try {
         FThread = std::thread([font, sample = std::move(sample)] {
             // What the first paint asks of the font: its line height, then the advance of every character drawn,

@@ -238,6 +238,7 @@ public:
     explicit TQtToolkit(const char* executable) : FExecutable(executable ? executable : "")
     {
         FArgv[0] = FExecutable.data();
+        OpenStandardDescriptors();
         FSignals = std::make_unique<TTerminationSignals>();
         FApplication = StartApplication(FArgc, FArgv);
         // Closing the main form is what ends the program, not the last window going.
