@@ -33,6 +33,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <langinfo.h>
+#include <malloc.h>
+#include <sys/resource.h>
 #include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -190,6 +192,21 @@ void KeepDBusFromStartingABus()
     }
     ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
 }
+
+// Under a limit on the address space or the data (ulimit -v, ulimit -d), every thread that allocates would get a
+// malloc arena of its own, each reserving 64 MB of the limit at once: the toolkit's X reader and D-Bus threads take
+// much of a 160 MB limit so, and a thread started after them finds no room for its stack. All threads share the
+// main arena instead.
+void ShareOneArenaUnderAMemoryLimit()
+{
+    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
+        rlimit limit = {};
+        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+            ::mallopt(M_ARENA_MAX, 1);
+            return;
+        }
+    }
+}
 #endif
 } // namespace
 
@@ -214,6 +231,7 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 #if defined(Q_OS_LINUX)
     MakeCharacterTypeUtf8();
     KeepDBusFromStartingABus();
+    ShareOneArenaUnderAMemoryLimit();
     TakeAppearanceWithoutGtk();
 #endif
     TPlatformChoice platform;

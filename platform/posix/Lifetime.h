@@ -25,7 +25,8 @@ void OpenStandardDescriptors();
 // ever: the program says so in one line and exits with status 1.
 // Before the toolkit starts, the process is made ready for it while no other thread can see the change: the
 // character type is made UTF-8 where the environment's locale has none, and the D-Bus library is kept from
-// starting a session bus of its own where there is none to use.
+// starting a session bus of its own where there is none to use; under a limit on memory, the threads share one
+// malloc arena.
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 
 // SIGTERM, SIGHUP and SIGINT end the program as a log-off does, with status 0. A signal that the program's parent
