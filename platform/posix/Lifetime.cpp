@@ -128,9 +128,12 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
     // for ever: the D-Bus connection's, the X connection's reader. Nothing can go on without it.
     static const QString threadFailed = QStringLiteral("QThread::start: Thread creation error");
     if (text.startsWith(threadFailed)) {
-        const QString why = text.mid(threadFailed.size()).trimmed();
-        Say("cannot run: the toolkit could not start a thread of its own" + (why.isEmpty() ? std::string() : " " + why.toStdString()) +
-            " (too many processes for this user?)");
+        QString why = text.mid(threadFailed.size()).trimmed(); // "(the system's error)"
+        if (why.startsWith(QLatin1Char('(')) && why.endsWith(QLatin1Char(')')))
+            why = why.mid(1, why.size() - 2);
+        Say("cannot run: the toolkit could not start a thread it needs" +
+            (why.isEmpty() ? std::string() : ": " + why.toStdString()) +
+            " (a limit on the user's processes or memory?)");
         std::_Exit(1);
     }
     if (Starting) {
@@ -237,7 +240,9 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
     TPlatformChoice platform;
     Choice = &platform;
     Starting = true;
-    Previous = qInstallMessageHandler(Messages);
+    // Installed for the program's life; a second start in the same process (a test's) finds it in place.
+    if (const QtMessageHandler previous = qInstallMessageHandler(Messages); previous != Messages)
+        Previous = previous;
     auto toolkit = std::make_unique<QApplication>(argc, argv);
     Starting = false;
     Choice = nullptr;
