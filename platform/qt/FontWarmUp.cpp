@@ -8,24 +8,20 @@
 #include <system_error>
 
 #if defined(Q_OS_LINUX)
-#include <sys/resource.h>
+#include "Process.h"
 #endif
 
 namespace {
-// Whether the process's address space or data is limited (ulimit -v, ulimit -d). A second thread that allocates
-// gets a malloc arena of its own, which reserves a large share of such a limit at once; there fontconfig runs out
-// of memory on the warm-up's thread, and its out-of-memory path crashes. The toolkit's own threads allocate too
-// little to need one, so under a limit the toolkit survives, the window does without the warm-up.
+// Under a limit on the address space or the data (ulimit -v, ulimit -d), a second thread that allocates gets room of
+// its own, which takes a large share of such a limit; there fontconfig ran out of memory on the warm-up's thread,
+// and its out-of-memory path crashed. The toolkit survives such a limit, and so does the window, without the warm-up.
 bool AddressSpaceLimited()
 {
 #if defined(Q_OS_LINUX)
-    for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
-        rlimit limit = {};
-        if (::getrlimit(resource, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
-            return true;
-    }
-#endif
+    return MemoryLimited();
+#else
     return false;
+#endif
 }
 } // namespace
 

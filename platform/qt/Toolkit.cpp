@@ -7,6 +7,7 @@
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"
+#include "Process.h"
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // How the run time starts the toolkit and how the program's life ends from outside: no display, signals,
-// the session manager. Private to the layer.
+// the session manager, on the process plumbing of platform/posix. Private to the layer.
 #pragma once
 
 #include <functional>
@@ -9,13 +9,9 @@
 class QApplication;
 class QSocketNotifier;
 
-// The order in which the backend calls these is part of their contract: OpenStandardDescriptors, then
+// The order in which the backend calls these is part of their contract: OpenStandardDescriptors (Process.h), then
 // TTerminationSignals, then StartApplication, all before any thread of the process exists (the toolkit starts
 // its own threads), then Watch and AcceptSessionShutdown.
-
-// A standard descriptor (input, output, error) that the program was started without is opened on /dev/null, so
-// that no descriptor the program or a library makes later lands on one of them and gets what is meant for it.
-void OpenStandardDescriptors();
 
 // Makes the toolkit's application object. Where no display can be opened the program cannot run: it says so in one
 // line on the standard error and exits with status 1, instead of the toolkit's abort; where it is the X platform's
