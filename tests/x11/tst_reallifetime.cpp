@@ -96,6 +96,8 @@ private slots:
     void processLimitTooLow();
     void closedStandardDescriptors_data();
     void closedStandardDescriptors();
+    void descriptorLimit_data();
+    void descriptorLimit();
     void addressSpaceLimit_data();
     void addressSpaceLimit();
     void platformPluginCannotLoad_data();
@@ -374,6 +376,49 @@ void TestRealLifetime::closedStandardDescriptors()
     QVERIFY(program.WaitForTransposition(1));
     program.Click(ExitButton);
     QVERIFY(program.WaitForExit());
+}
+
+// Under a limit on open descriptors so low (ulimit -n) that GLib gives up as the toolkit starts (as it does for the
+// plainest Qt window below 7), the program shows its window or ends by itself with GLib's last words on the
+// standard error: it never dies saying nothing or something else, and never waits with no window.
+void TestRealLifetime::descriptorLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    for (const int limit : {5, 6, 7})
+        QTest::addRow("ulimit -n %d", limit) << limit;
+}
+
+void TestRealLifetime::descriptorLimit()
+{
+    QFETCH(int, limit);
+    QProcess program;
+    program.setChildProcessModifier([limit] {
+        // Only the standard descriptors below the limit, whatever the test was started with.
+        for (int descriptor = STDERR_FILENO + 1; descriptor < limit; ++descriptor)
+            if (const int flags = ::fcntl(descriptor, F_GETFD); flags >= 0 && !(flags & FD_CLOEXEC))
+                ::close(descriptor);
+        const rlimit descriptors = {rlim_t(limit), rlim_t(limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+            ::_exit(126);
+    });
+    program.start(QStringLiteral(HENCHOU_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const QString pid = QString::number(program.processId());
+    bool shown = false;
+    QDeadlineTimer deadline(10000);
+    while (!shown && !program.waitForFinished(20) && !deadline.hasExpired())
+        shown = !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                          QStringLiteral("--name"), QStringLiteral("^変調確認表$")})
+                     .isEmpty();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(shown, "no window, and still running");
+        return;
+    }
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("Too many open files")),
+             qPrintable(QStringLiteral("ended (status %1) saying: ").arg(program.exitCode()) + errors));
 }
 
 // Under a limit on the address space (ulimit -v) that the toolkit's own start lives with, the chart starts every
