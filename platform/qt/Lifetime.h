@@ -31,7 +31,7 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 // until a loop of the toolkit's first runs, the program ends at once (a start that stalls, on an X server that does
 // not answer, ends too); from then on the handler tells the loop, which calls terminate once Watch has been called.
 // Where the loop is stuck and does not take it, the program ends a few seconds later all the same (SIGALRM is the
-// program's from Watch on).
+// program's from then on).
 class TTerminationSignals {
 public:
     TTerminationSignals();
