@@ -59,7 +59,9 @@ void TApplication::Adopt(TForm* form, std::function<void()> forgetReference)
         delete form;
         throw;
     }
-    if (!FMainForm)
+    // Its OnCreate may have freed it: it is then no longer on the list, and cannot become the main form.
+    const bool alive = std::any_of(FForms.begin(), FForms.end(), [form](const TOwnedForm& f) { return f.Form == form; });
+    if (alive && !FMainForm)
         FMainForm = form;
 }
 
@@ -94,7 +96,14 @@ void TApplication::Dispatch(TNotifyEvent handler, TObject* sender)
 {
     if (!handler)
         return;
-    ++FDispatching;
+    // Counted while the handler and its error box run, whatever leaves them (the box itself may throw).
+    struct TCount {
+        int& Count;
+        explicit TCount(int& count) : Count(count) { ++Count; }
+        ~TCount() { --Count; }
+        TCount(const TCount&) = delete;
+        TCount& operator=(const TCount&) = delete;
+    } counted(FDispatching);
     try {
         handler(sender);
     } catch (const std::exception& error) {
@@ -102,7 +111,6 @@ void TApplication::Dispatch(TNotifyEvent handler, TObject* sender)
     } catch (...) {
         ShowException(std::runtime_error("不明な例外が発生しました。"));
     }
-    --FDispatching;
 }
 
 void TApplication::ShowException(const std::exception& error)

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string>
 
 namespace {
 bool Same(const char* a, std::string_view b)
@@ -39,6 +40,18 @@ void TForm::CheckDesign() const
         fail("the form has no name");
     if (!design.OldCreateOrder)
         fail("OnCreate runs inside the form's creation here (OldCreateOrder must be true)");
+    // The values the backends take as they are: each must be one they can build.
+    if (!design.Caption)
+        fail("the form has no caption (an empty one is \"\")");
+    if (design.ClientWidth < 0 || design.ClientHeight < 0)
+        fail("the form has a negative client size");
+    if (design.PixelsPerInch <= 0)
+        fail("PixelsPerInch must be positive, not " + std::to_string(design.PixelsPerInch));
+    if (!design.Font.Name || !*design.Font.Name)
+        fail("the font has no name");
+    if (design.Font.Height >= 0)
+        fail("the font's height must be negative (the character height in pixels), not " +
+             std::to_string(design.Font.Height));
 
     std::set<std::string_view> methods;
     for (const auto& method : Published().FMethods)
@@ -75,6 +88,8 @@ void TForm::CheckDesign() const
             fail(std::string("no control ") + (a.Control ? a.Control : "(none)") + " to describe");
         if (!described.insert(a.Control).second)
             fail(std::string(a.Control) + " is described twice");
+        if (!a.Name)
+            fail(std::string(a.Control) + " is described with no name (an empty one is \"\")");
         const auto c = std::find_if(design.Controls.begin(), design.Controls.end(),
                                     [&](const TControlDesign& c) { return Same(c.Name, a.Control); });
         if ((a.Describe || a.Announced) && c->Class != cTPanel)

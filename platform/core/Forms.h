@@ -18,7 +18,8 @@ class TForm;
 class TFormPeer;
 
 // A design that cannot be built: a name missing or twice, a parent or handler that does not exist, a published
-// field the design lacks or gives another class. The message says which.
+// field the design lacks or gives another class, a value no backend can build (no caption or font name, a screen
+// of no pixels per inch, a font height that is not a character height). The message says which.
 class EDesignError : public std::logic_error {
 public:
     using std::logic_error::logic_error;

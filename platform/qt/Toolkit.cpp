@@ -7,6 +7,7 @@
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"
+#include "Process.h"
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"
@@ -238,6 +239,7 @@ public:
     explicit TQtToolkit(const char* executable) : FExecutable(executable ? executable : "")
     {
         FArgv[0] = FExecutable.data();
+        OpenStandardDescriptors();
         FSignals = std::make_unique<TTerminationSignals>();
         FApplication = StartApplication(FArgc, FArgv);
         // Closing the main form is what ends the program, not the last window going.

@@ -7,6 +7,7 @@
 #include "Forms.h"
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct TFormWindow final : TFormPeer {
 struct TToolkitState {
     int Quits = 0;
     std::vector<std::string> Errors; // "title: text"
+    std::size_t FormWindows = 0;     // windows made for forms
+    bool ErrorBoxThrows = false;     // the error box fails once it has been asked for (out of memory, say)
     TRect Screen{0, 0, 1280, 1024};
 };
 
@@ -84,8 +87,14 @@ public:
     void ShowError(std::string_view title, std::string_view text) override
     {
         State().Errors.push_back(std::string(title) + ": " + std::string(text));
+        if (State().ErrorBoxThrows)
+            throw std::runtime_error("no error box");
     }
-    std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override { return std::make_unique<TFormWindow>(form); }
+    std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override
+    {
+        ++State().FormWindows;
+        return std::make_unique<TFormWindow>(form);
+    }
     std::unique_ptr<TPanelPeer> CreatePanelPeer(TPanel& panel, TPeer&) override
     {
         return std::make_unique<TPanelWindow>(panel);

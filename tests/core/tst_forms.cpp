@@ -36,10 +36,16 @@ public:
     TPanel* Panel1 = nullptr;
     TButton* Button1 = nullptr;
     int Created = 0;
-    // What the button does: kept outside the form, so that it may free the form while it runs.
+    // What the button and OnCreate do besides: kept outside the form, so that they may free the form while they run.
     static inline std::function<void(TTestForm&)> OnButton;
+    static inline std::function<void(TTestForm&)> OnFormCreate;
 
-    void FormCreate(TObject*) { ++Created; }
+    void FormCreate(TObject*)
+    {
+        ++Created;
+        if (OnFormCreate)
+            OnFormCreate(*this);
+    }
     void Button1Click(TObject*)
     {
         if (OnButton)
@@ -228,6 +234,19 @@ CHECK_CASE(designFaults)
     const TAccessibleDesign panelTwice[] = {{"Panel1", "一", nullptr, false}, {"Panel1", "二", nullptr, false}};
     const TAccessibleDesign readButton[] = {{"Button1", "押す", [](std::string_view) { return std::string("押した"); }, false}};
     const TAccessibleDesign announcedNothing[] = {{"Panel1", "一", nullptr, true}};
+    TFormDesign noCaption = TestDesign, negativeClient = TestDesign, noPixelsPerInch = TestDesign,
+                negativePixelsPerInch = TestDesign, noFontName = TestDesign, blankFontName = TestDesign,
+                positiveHeight = TestDesign, zeroHeight = TestDesign, describedNameless = TestDesign;
+    noCaption.Caption = nullptr;
+    negativeClient.ClientWidth = -1;
+    noPixelsPerInch.PixelsPerInch = 0;
+    negativePixelsPerInch.PixelsPerInch = -96;
+    noFontName.Font.Name = nullptr;
+    blankFontName.Font.Name = "";
+    positiveHeight.Font.Height = 16;
+    zeroHeight.Font.Height = 0;
+    const TAccessibleDesign nameless[] = {{"Panel1", nullptr, nullptr, false}};
+    describedNameless.Accessibility = nameless;
     described.Accessibility = nobody;
     describedTwice.Accessibility = panelTwice;
     describedButton.Accessibility = readButton;
@@ -236,6 +255,7 @@ CHECK_CASE(designFaults)
         const char* Name;
         TFormDesign Design;
         const char* Message;
+        bool BeforeAnyWindow = true; // found before the backend is asked for a window
     } rows[] = {
         {"a name used twice", with(TestDesign, twice), "the name Panel1 is used twice"},
         {"a control without a name", with(TestDesign, noName), "a control has no name"},
@@ -247,15 +267,27 @@ CHECK_CASE(designFaults)
         {"OnCreate names a handler the form lacks", unknownCreate, "OnCreate names the handler FormShow"},
         {"OnCreate after creation", newCreateOrder, "OldCreateOrder"},
         {"a published field the design lacks", with(TestDesign, noButton), "publishes the field Button1, which the design lacks"},
-        {"a published field of another class", with(TestDesign, wrongClass), "Button1 is not of the class its field has"},
+        {"a published field of another class", with(TestDesign, wrongClass), "Button1 is not of the class its field has", false},
         {"a description of no control", described, "no control Panel9 to describe"},
         {"a control described twice", describedTwice, "Panel1 is described twice"},
         {"a button read from its caption", describedButton, "only panels are read from their caption, not Button1"},
         {"an announcement with nothing to say", announcedBlank, "Panel1 is announced but has no description to announce"},
+        {"a description with no name", describedNameless, "Panel1 is described with no name"},
+        {"no caption", noCaption, "the form has no caption"},
+        {"a negative client width", negativeClient, "negative client size"},
+        {"a screen of 0 pixels per inch", noPixelsPerInch, "PixelsPerInch must be positive, not 0"},
+        {"a screen of -96 pixels per inch", negativePixelsPerInch, "PixelsPerInch must be positive, not -96"},
+        {"no font name", noFontName, "the font has no name"},
+        {"an empty font name", blankFontName, "the font has no name"},
+        {"a positive font height (a cell height)", positiveHeight, "the font's height must be negative"},
+        {"a font height of 0", zeroHeight, "the font's height must be negative"},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
+        const std::size_t windows = Fake::State().FormWindows;
         CHECK_THROWS(CreateTestForm(row.Design), EDesignError, row.Message);
+        if (row.BeforeAnyWindow)
+            CHECK_EQ(Fake::State().FormWindows, windows);
         // A form that cannot be built is not left behind.
         CHECK(TestForm == nullptr);
         CHECK(Application->MainForm() == nullptr);
@@ -282,6 +314,23 @@ CHECK_CASE(handlersThatThrow)
     TTestForm::OnButton = [&pressed](TTestForm&) { ++pressed; };
     TestForm->Button1->Click();
     CHECK_EQ(pressed, 1);
+    TTestForm::OnButton = nullptr;
+}
+
+// The error box itself fails: what it throws leaves the dispatch, which no longer counts as running, so that a
+// control freed later is freed at once, not left for a handler that has gone.
+CHECK_CASE(errorBoxThatThrows)
+{
+    TRunTime runTime("henchou");
+    CreateTestForm(TestDesign);
+    Fake::State().ErrorBoxThrows = true;
+    TTestForm::OnButton = [](TTestForm&) { throw std::invalid_argument("押せません"); };
+    CHECK_THROWS(TestForm->Button1->Click(), std::runtime_error, "no error box");
+    CHECK(!Application->Dispatching());
+    TTestForm::OnButton = [](TTestForm&) { throw 42; };
+    CHECK_THROWS(TestForm->Button1->Click(), std::runtime_error, "no error box");
+    CHECK(!Application->Dispatching());
+    Fake::State().ErrorBoxThrows = false;
     TTestForm::OnButton = nullptr;
 }
 
@@ -321,6 +370,21 @@ CHECK_CASE(formFreedByItsOwnHandler)
     CHECK(TestForm == nullptr);
     CHECK(Application->MainForm() == nullptr);
     TTestForm::OnButton = nullptr;
+}
+
+// OnCreate frees its own form: the form never becomes the main form, and the loop has nothing to show.
+CHECK_CASE(formFreedByItsOwnOnCreate)
+{
+    TRunTime runTime("henchou");
+    TTestForm::OnFormCreate = [](TTestForm& form) { delete &form; };
+    CreateTestForm(TestDesign);
+    TTestForm::OnFormCreate = nullptr;
+    CHECK(TestForm == nullptr);
+    CHECK(Application->MainForm() == nullptr);
+    Application->Run(); // returns at once: no main form to show (the address sanitizer sees any use of the freed one)
+    CHECK_ROW("the next form created is the main form");
+    CreateTestForm(TestDesign);
+    CHECK(TestForm != nullptr && Application->MainForm() == TestForm);
 }
 
 CHECK_CASE(closingTheMainFormTerminates)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The program's life as the system around it shapes it, seen from outside: signals that its parent ignored, a
-// signal while it starts, a limit on the user's processes, a start with no session bus.
+// signal while it starts, a limit on the user's processes, a start with no session bus, standard descriptors
+// closed by the launcher, a limit on memory, an X platform plugin that cannot be loaded.
 #include "RealWindow.h"
 
 #include <QFile>
@@ -9,8 +10,10 @@
 #include <QThread>
 
 #include <algorithm>
+#include <functional>
 
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sched.h>
 #include <sys/prctl.h>
@@ -89,15 +92,58 @@ private slots:
     void signalWhileStarting_data();
     void signalWhileStarting();
     void processLimit();
+    void processLimitTooLow_data();
+    void processLimitTooLow();
+    void closedStandardDescriptors_data();
+    void closedStandardDescriptors();
+    void descriptorLimit_data();
+    void descriptorLimit();
+    void addressSpaceLimit_data();
+    void addressSpaceLimit();
+    void platformPluginCannotLoad_data();
+    void platformPluginCannotLoad();
     void localeSetWhileAlone_data();
     void localeSetWhileAlone();
 
 private:
     // The environment with no session bus: none named, none in the runtime folder (an empty one of its own).
     QProcessEnvironment NoSessionBus() const;
+    // The program's threads once its chart shows, started as a user of its own with no limit: the toolkit's and
+    // the main thread (counted once).
+    int ToolkitThreads();
 
     QTemporaryDir FRuntime;
+    // A copy of the program that any user can read and run, and the user id it runs as under a process limit.
+    QTemporaryDir FCopyFolder;
+    QString FCopy;
+    int FToolkitThreads = 0;
 };
+
+namespace {
+// Started as `user`, with at most `limit` processes and threads (or the limit as it is). As root the limit is not
+// enforced, so the program runs as a user id of its own, which no other process has; as any other user, in a
+// user namespace of its own, where only its own threads count.
+std::function<void()> Limited(uid_t user, rlim_t limit)
+{
+    return [user, limit] {
+        rlimit processes = {};
+        ::getrlimit(RLIMIT_NPROC, &processes);
+        processes.rlim_cur = std::min(processes.rlim_cur, limit);
+        if (::getuid() == 0) {
+            if (::setrlimit(RLIMIT_NPROC, &processes) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
+                ::setuid(user) != 0)
+                ::_exit(126);
+        } else if (::unshare(CLONE_NEWUSER) != 0 || ::setrlimit(RLIMIT_NPROC, &processes) != 0) {
+            ::_exit(126);
+        }
+    };
+}
+
+uid_t LimitedUser()
+{
+    return ::getuid() == 0 ? uid_t(1900000000 + ::getpid() % 100000) : ::getuid();
+}
+} // namespace
 
 void TestRealLifetime::initTestCase()
 {
@@ -222,62 +268,226 @@ void TestRealLifetime::signalWhileStarting()
     QCOMPARE(program.exitCode(), 0);
 }
 
-// Under a limit on the user's processes that leaves room for the toolkit's own threads and not one more, the
-// program still shows the chart, works and ends with status 0: a thread it would like beside them is a gain it
-// does without. As root the limit is not enforced, so the program runs as a user id of its own, which no other
-// process has; as any other user, in a user namespace of its own, where only its own threads count.
-void TestRealLifetime::processLimit()
+int TestRealLifetime::ToolkitThreads()
 {
-    const uid_t user = ::getuid() == 0 ? uid_t(1900000000 + ::getpid() % 100000) : ::getuid();
-    // Started as that user, with at most `limit` processes and threads (or the limit as it is).
-    const auto limited = [user](rlim_t limit) {
-        return [user, limit] {
-            rlimit processes = {};
-            ::getrlimit(RLIMIT_NPROC, &processes);
-            processes.rlim_cur = std::min(processes.rlim_cur, limit);
-            if (::getuid() == 0) {
-                if (::setrlimit(RLIMIT_NPROC, &processes) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
-                    ::setuid(user) != 0)
-                    ::_exit(126);
-            } else if (::unshare(CLONE_NEWUSER) != 0 || ::setrlimit(RLIMIT_NPROC, &processes) != 0) {
-                ::_exit(126);
-            }
-        };
-    };
-
+    if (FToolkitThreads > 0)
+        return FToolkitThreads;
     // That user may not reach the build folder (a clone in a folder of the caller's own): it runs a copy that
     // any user can read and run.
-    QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QFile::setPermissions(folder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                    QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
-                                                    QFile::ExeGroup));
-    const QString copy = folder.filePath(QStringLiteral("henchou"));
-    QVERIFY(QFile::copy(QStringLiteral(HENCHOU_PROGRAM), copy));
+    if (!FCopyFolder.isValid() ||
+        !QFile::setPermissions(FCopyFolder.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther | QFile::ReadGroup |
+                                                       QFile::ExeGroup))
+        return 0;
+    FCopy = FCopyFolder.filePath(QStringLiteral("henchou"));
+    if (!QFile::exists(FCopy) && !QFile::copy(QStringLiteral(HENCHOU_PROGRAM), FCopy))
+        return 0;
+    Program program;
+    program.UseExecutable(FCopy);
+    program.Process().setChildProcessModifier(Limited(LimitedUser(), RLIM_INFINITY));
+    if (!program.Start({}, NoSessionBus()))
+        return 0;
+    QTest::qWait(300); // any thread of the program's own has done its work by now
+    const int threads = Tasks(program.Process().processId());
+    program.Click(ExitButton);
+    if (!program.WaitForExit())
+        return 0;
+    FToolkitThreads = threads;
+    return threads;
+}
 
-    // The toolkit's own threads, and the program's main thread: counted once the chart shows, with no limit.
-    int toolkit = 0;
-    {
-        Program program;
-        program.UseExecutable(copy);
-        program.Process().setChildProcessModifier(limited(RLIM_INFINITY));
-        QVERIFY2(program.Start({}, NoSessionBus()), qPrintable(QString::number(program.Process().exitCode())));
-        QTest::qWait(300); // any thread of the program's own has done its work by now
-        toolkit = Tasks(program.Process().processId());
-        program.Click(ExitButton);
-        QVERIFY(program.WaitForExit());
-    }
+// Under a limit on the user's processes that leaves room for the toolkit's own threads and not one more, the
+// program still shows the chart, works and ends with status 0: a thread it would like beside them is a gain it
+// does without.
+void TestRealLifetime::processLimit()
+{
+    const int toolkit = ToolkitThreads();
     QVERIFY2(toolkit >= 2, qPrintable(QString::number(toolkit)));
 
     Program program;
-    program.UseExecutable(copy);
-    program.Process().setChildProcessModifier(limited(rlim_t(toolkit)));
+    program.UseExecutable(FCopy);
+    program.Process().setChildProcessModifier(Limited(LimitedUser(), rlim_t(toolkit)));
     QVERIFY(program.Start({}, NoSessionBus()));
     QCOMPARE(Tasks(program.Process().processId()), toolkit); // the limit held: the toolkit has every thread it needs
     program.Click(ShiftButton);
     QVERIFY(program.WaitForTransposition(1, Focus::Shift, QStringLiteral("process-limit")));
     program.Click(ExitButton);
     QVERIFY(program.WaitForExit());
+}
+
+// Under a limit that leaves the toolkit short of a thread it needs (a user at the limit, a container's pids limit),
+// the toolkit would wait for ever on the thread that never started: the program ends by itself at once, with one
+// line that says why and status 1.
+void TestRealLifetime::processLimitTooLow_data()
+{
+    QTest::addColumn<int>("fewer"); // threads fewer than the toolkit needs, or 0: none beside the main thread
+    QTest::newRow("one thread short") << 1;
+    QTest::newRow("no thread beside the main one") << 0;
+}
+
+void TestRealLifetime::processLimitTooLow()
+{
+    QFETCH(int, fewer);
+    const int toolkit = ToolkitThreads();
+    QVERIFY2(toolkit >= 2, qPrintable(QString::number(toolkit)));
+    QProcess program;
+    program.setProcessEnvironment(NoSessionBus());
+    program.setChildProcessModifier(Limited(LimitedUser(), rlim_t(fewer == 0 ? 1 : toolkit - fewer)));
+    program.start(FCopy, {});
+    const bool ended = program.waitForFinished(10000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "still waiting for a thread that never started");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    const QStringList own = errors.split(QLatin1Char('\n')).filter(QRegularExpression(QStringLiteral("^henchou: ")));
+    QCOMPARE(own.size(), 1);
+    QVERIFY2(own.first().contains(QStringLiteral("could not start a thread")), qPrintable(errors));
+}
+
+// Started by a launcher that closed the standard error and one more standard descriptor, where the toolkit warns as
+// it starts (no runtime folder): the chart shows and works as ever; what the program writes to them goes nowhere.
+void TestRealLifetime::closedStandardDescriptors_data()
+{
+    QTest::addColumn<QList<int>>("closed");
+    QTest::newRow("henchou <&- 2>&-") << QList<int>{STDIN_FILENO, STDERR_FILENO};
+    QTest::newRow("henchou >&- 2>&-") << QList<int>{STDOUT_FILENO, STDERR_FILENO};
+    QTest::newRow("henchou <&- >&- 2>&-") << QList<int>{STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO};
+}
+
+void TestRealLifetime::closedStandardDescriptors()
+{
+    QFETCH(QList<int>, closed);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+    Program program;
+    program.Process().setChildProcessModifier([closed] {
+        for (const int descriptor : closed)
+            ::close(descriptor);
+    });
+    QVERIFY(program.Start({}, environment));
+    for (const int descriptor : closed)
+        QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/fd/%2").arg(program.Process().processId()).arg(descriptor)),
+                 QStringLiteral("/dev/null"));
+    program.Click(ShiftButton);
+    QVERIFY(program.WaitForTransposition(1));
+    program.Click(ExitButton);
+    QVERIFY(program.WaitForExit());
+}
+
+// Under a limit on open descriptors so low (ulimit -n) that GLib gives up as the toolkit starts (as it does for the
+// plainest Qt window below 7), the program shows its window or ends by itself with GLib's last words on the
+// standard error: it never dies saying nothing or something else, and never waits with no window.
+void TestRealLifetime::descriptorLimit_data()
+{
+    QTest::addColumn<int>("limit");
+    for (const int limit : {5, 6, 7})
+        QTest::addRow("ulimit -n %d", limit) << limit;
+}
+
+void TestRealLifetime::descriptorLimit()
+{
+    QFETCH(int, limit);
+    QProcess program;
+    program.setChildProcessModifier([limit] {
+        // Only the standard descriptors below the limit, whatever the test was started with.
+        for (int descriptor = STDERR_FILENO + 1; descriptor < limit; ++descriptor)
+            if (const int flags = ::fcntl(descriptor, F_GETFD); flags >= 0 && !(flags & FD_CLOEXEC))
+                ::close(descriptor);
+        const rlimit descriptors = {rlim_t(limit), rlim_t(limit)};
+        if (::setrlimit(RLIMIT_NOFILE, &descriptors) != 0)
+            ::_exit(126);
+    });
+    program.start(QStringLiteral(HENCHOU_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const QString pid = QString::number(program.processId());
+    bool shown = false;
+    QDeadlineTimer deadline(10000);
+    while (!shown && !program.waitForFinished(20) && !deadline.hasExpired())
+        shown = !Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
+                          QStringLiteral("--name"), QStringLiteral("^変調確認表$")})
+                     .isEmpty();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+        QVERIFY2(shown, "no window, and still running");
+        return;
+    }
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(errors.contains(QStringLiteral("Too many open files")),
+             qPrintable(QStringLiteral("ended (status %1) saying: ").arg(program.exitCode()) + errors));
+}
+
+// Under a limit on the address space (ulimit -v) that the toolkit's own start lives with, the chart starts every
+// time and works.
+void TestRealLifetime::addressSpaceLimit_data()
+{
+    QTest::addColumn<int>("megabytes");
+    for (const int megabytes : {120, 160, 200, 250})
+        QTest::addRow("ulimit -v %d MB", megabytes) << megabytes;
+}
+
+void TestRealLifetime::addressSpaceLimit()
+{
+    QFETCH(int, megabytes);
+    for (int start = 1; start <= 4; ++start) {
+        Program program;
+        program.Process().setChildProcessModifier([megabytes] {
+            const rlimit limit = {rlim_t(megabytes) << 20, rlim_t(megabytes) << 20};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0)
+                ::_exit(126);
+        });
+        const bool started = program.Start();
+        QVERIFY2(started, qPrintable(QStringLiteral("start %1: %2, status %3")
+                                         .arg(start)
+                                         .arg(program.Process().exitStatus() == QProcess::CrashExit
+                                                  ? QStringLiteral("crashed")
+                                                  : QStringLiteral("no chart"))
+                                         .arg(program.Process().exitCode())));
+        program.Click(ShiftButton);
+        QVERIFY(program.WaitForTransposition(1));
+        program.Click(ExitButton);
+        QVERIFY(program.WaitForExit());
+    }
+}
+
+// The X server is there, but the toolkit's platform plugin for it cannot be loaded (a library it needs is missing
+// or broken): the line says so, with the plugin and the library in the loader's words, and blames no display.
+void TestRealLifetime::platformPluginCannotLoad_data()
+{
+    QTest::addColumn<QString>("library");
+    QTest::newRow("an xcb library broken") << QStringLiteral("libxcb-icccm.so.4");
+    QTest::newRow("the toolkit's X library broken") << QStringLiteral("libQt6XcbQpa.so.6");
+}
+
+void TestRealLifetime::platformPluginCannotLoad()
+{
+    QFETCH(QString, library);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    QFile broken(folder.filePath(library));
+    QVERIFY(broken.open(QIODevice::WriteOnly));
+    broken.write("not a library\n");
+    broken.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_LIBRARY_PATH"), folder.path());
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HENCHOU_PROGRAM), {});
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 1);
+    const QString errors = QString::fromUtf8(program.readAllStandardError());
+    const QStringList lines = errors.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QVERIFY2(!lines.isEmpty(), qPrintable(errors));
+    const QString& line = lines.last();
+    QVERIFY2(line.startsWith(QStringLiteral("henchou: the toolkit's platform plugin for the X display (xcb) could not be loaded: ")),
+             qPrintable(errors));
+    QVERIFY2(line.contains(QStringLiteral("libqxcb.so")) && line.contains(folder.filePath(library)), qPrintable(errors));
+    QVERIFY2(!errors.contains(QStringLiteral("cannot connect")), qPrintable(errors));
 }
 
 // The C library's locale may change only while no other thread runs (setlocale is not thread-safe). Started in
