@@ -8,7 +8,7 @@
 // environment. Without a condition the programs share one. In each condition the last program is the one
 // measured: the ratios of its figures to each of the others' close the report, then those of the others to each
 // other.
-// Each program is started RUNS times, all programs of all conditions taking turns (their order rotating from run
+// Each program is started RUNS times (none: the presses alone), all programs of all conditions taking turns (their order rotating from run
 // to run), and the screen is watched until the window shows text in all four rows of the chart. Then one more run
 // of each takes single Space presses (press to repaint of the moving rows) and PRESSES presses in a row (memory
 // after them). The report says in how many runs GTK 3 was mapped into each program: so a condition shows whether
@@ -42,7 +42,7 @@ extern char** environ;
 enum { DesignWidth = 400, DesignHeight = 128, Rows = 4 };
 static const int RowTop[Rows + 1] = {1, 25, 49, 73, 96};
 
-enum { MaxPrograms = 8, MaxRuns = 1000, RepaintPresses = 48, MaxVariables = 16 };
+enum { MaxPrograms = 12, MaxRuns = 1000, RepaintPresses = 48, MaxVariables = 32 };
 
 static Display* Dpy;
 static Window Root;
@@ -579,7 +579,7 @@ int main(int argc, char** argv)
         Fail(USAGE);
     const int runs = atoi(argv[1]);
     const long many = atol(argv[2]);
-    if (runs < 1 || runs > MaxRuns || many < 0)
+    if (runs < 0 || runs > MaxRuns || many < 0 || (runs == 0 && many == 0))
         Fail(USAGE);
     Program program[MaxPrograms];
     const char* conditionName[MaxPrograms];
@@ -604,7 +604,7 @@ int main(int argc, char** argv)
         } else {
             char* equals = strchr(arg, '=');
             if (!equals || programs == MaxPrograms)
-                Fail("a program is given as NAME=PROGRAM, at most 8 of them");
+                Fail("a program is given as NAME=PROGRAM, at most 12 of them");
             if (!conditions)
                 conditionName[conditions++] = "";
             *equals = 0;
@@ -632,7 +632,7 @@ int main(int argc, char** argv)
         objects[MaxPrograms][MaxRuns];
     int gtkRuns[MaxPrograms] = {0};
     // One run of each first, not counted: it brings the programs and their files into the page cache.
-    for (int i = 0; i < programs; ++i) {
+    for (int i = 0; i < programs && runs > 0; ++i) {
         pid_t pid;
         Window window;
         StartAndWait(&program[i], &pid, &window);
@@ -653,9 +653,10 @@ int main(int argc, char** argv)
             SleepMs(50);
         }
 
-    printf("Start-up, %d runs of each, taking turns (median, min, max)\n", runs);
+    if (runs > 0)
+        printf("Start-up, %d runs of each, taking turns (median, min, max)\n", runs);
     Spread chart[MaxPrograms], peak[MaxPrograms];
-    for (int c = 0; c < conditions; ++c) {
+    for (int c = 0; c < conditions && runs > 0; ++c) {
         if (conditionName[c][0])
             printf("\n%s:\n", conditionName[c]);
         int last = -1;

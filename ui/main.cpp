@@ -4,9 +4,9 @@
 #include "Forms.h"
 #include "Unit1.h"
 
-int main(int, char* argv[])
+int main(int argc, char* argv[])
 {
-    TRunTime runTime(argv[0]);         // the screen and the application objects
+    TRunTime runTime(argc, argv);      // the command line, then the screen and the application objects
     Application->Initialize();
     Application->CreateForm(Form1);    // loads the design and runs FormCreate
     Application->Run();                // shows the window; returns once the application is terminated

@@ -129,6 +129,16 @@ TRunTime::TRunTime(const char* executable) : FToolkit(StartToolkit(executable))
         toolkit.ExecutablePath(), [&toolkit](std::string_view text) { return toolkit.LowerCase(text); }));
 }
 
+namespace {
+const char* ExecutableAfterCommandLine(int argc, char* argv[])
+{
+    TakeCommandLine(argc, argv);
+    return argc > 0 ? argv[0] : nullptr;
+}
+} // namespace
+
+TRunTime::TRunTime(int argc, char* argv[]) : TRunTime(ExecutableAfterCommandLine(argc, argv)) {}
+
 TRunTime::~TRunTime()
 {
     delete ::Application;

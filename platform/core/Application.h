@@ -87,6 +87,9 @@ public:
     // Only the executable's name is passed on: the toolkit sees none of the user's arguments.
     // With no display to open, the program ends here with status 1 and a line on the standard error.
     explicit TRunTime(const char* executable);
+    // The program's own command line: the backend reads it first (TakeCommandLine), and may end the program there,
+    // before any display is opened; the toolkit then starts as above, with the executable's name alone.
+    TRunTime(int argc, char* argv[]);
     ~TRunTime();
     TRunTime(const TRunTime&) = delete;
     TRunTime& operator=(const TRunTime&) = delete;

@@ -92,5 +92,9 @@ public:
 // program cannot run: the backend says so in one line and ends it with status 1.
 std::unique_ptr<TToolkit> StartToolkit(const char* executable);
 
+// The program's command line, read before the toolkit starts (TRunTime with the arguments): where the backend's
+// platform gives programs options of their own, it answers or refuses them here and ends the program.
+void TakeCommandLine(int argc, char* argv[]);
+
 // The toolkit the run time has started (TRunTime); only while it lives.
 TToolkit& Toolkit();

@@ -10,16 +10,21 @@
 // name when it comes to the showing, not when it is sent, so each announcement is a new notification that keeps its
 // words (one whose words had changed under it would be said twice, in the new words), and the one before goes. And
 // announcements wait until nothing more has been announced for a moment: a storm of presses, or a held key, is told
-// once, as it ends, with the last state.
+// once, as it ends, with the last state. The announced rows' own changes (name and description) wait with it and are
+// told just before it: a screen reader looks at every change it is told of (Orca takes a description change for
+// news, reads the row through, and says nothing), and while it does, the next key press waits for it.
 #include "Accessibility.h"
 
 #include "AccessibilitySwitch.h"
 #include "Widgets.h"
 
 #include <QAccessibleWidget>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace {
 // An object that only assistive technology sees, inside the form's window: no widget, no place on the screen.
@@ -118,17 +123,36 @@ public:
     }
 
     // Says `text` once nothing more has been announced for a moment; of the announcements made until then only the
-    // last is said.
-    void Announce(const QString& text)
+    // last is said, after the changes of the rows that made them (each row's once, in the order they first changed).
+    void Announce(PanelWidget* row, const QString& text)
     {
         FPending = text;
+        if (std::find(FChangedRows.begin(), FChangedRows.end(), row) == FChangedRows.end())
+            FChangedRows.emplace_back(row);
         if (!FQuiet) {
             FQuiet = new QTimer(widget());
             FQuiet->setSingleShot(true);
             FQuiet->setInterval(AnnouncementPause);
-            QObject::connect(FQuiet, &QTimer::timeout, widget(), [this] { FStatus->Say(FPending); });
+            QObject::connect(FQuiet, &QTimer::timeout, widget(), [this] {
+                for (const QPointer<PanelWidget>& changed : std::exchange(FChangedRows, {}))
+                    if (changed)
+                        TellChanged(changed, true);
+                FStatus->Say(FPending);
+            });
         }
         FQuiet->start();
+    }
+
+    // Tells assistive technology that the row's name, and its description where it has one, have changed; the events
+    // carry no text: they tell a screen reader to read them again.
+    static void TellChanged(PanelWidget* row, bool described)
+    {
+        QAccessibleEvent name(row, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&name);
+        if (!described)
+            return;
+        QAccessibleEvent description(row, QAccessible::DescriptionChanged);
+        QAccessible::updateAccessibility(&description);
     }
 
     // How long announcements wait for the next: longer than the gaps of a storm of presses or of a held key's
@@ -138,6 +162,7 @@ public:
 private:
     StatusAccessible* FStatus;
     QString FPending;
+    std::vector<QPointer<PanelWidget>> FChangedRows;
     QTimer* FQuiet = nullptr; // the window's child
 };
 
@@ -223,18 +248,14 @@ void AnnounceCaption(PanelWidget* panel)
 {
     if (!QAccessible::isActive() || !panel->IsRow())
         return;
-    // The name holds the caption; the description is made from it. The events carry no text: they tell a screen
-    // reader to read both again.
-    QAccessibleEvent name(panel, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&name);
+    // The name holds the caption; the description is made from it.
     const TAccessibleDesign* design = panel->Control().Accessible();
-    if (!design || !design->Describe)
-        return;
-    QAccessibleEvent description(panel, QAccessible::DescriptionChanged);
-    QAccessible::updateAccessibility(&description);
+    const bool described = design && design->Describe;
     // Announced only while the window is on the screen: the captions its creation sets are no news.
-    if (!design->Announced || !panel->window()->isVisible())
-        return;
-    if (auto* form = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(panel->window())))
-        form->Announce(ToText(design->Describe(panel->Control().Caption())));
+    if (described && design->Announced && panel->window()->isVisible())
+        if (auto* form = dynamic_cast<FormAccessible*>(QAccessible::queryAccessibleInterface(panel->window()))) {
+            form->Announce(panel, ToText(design->Describe(panel->Control().Caption())));
+            return;
+        }
+    FormAccessible::TellChanged(panel, described);
 }

@@ -3,6 +3,7 @@
 #include "DesktopAppearance.h"
 
 #include "GtkSettings.h"
+#include "PlatformChoice.h"
 #include "XSettingsDaemon.h"
 
 #include <QApplication>
@@ -60,11 +61,10 @@ void TakeAppearanceWithoutGtk()
 #if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     if (!qEnvironmentVariableIsEmpty("QT_QPA_PLATFORMTHEME"))
         return; // the user's choice
-    // Only where the window goes to an X server, whose settings daemon is read below. On Wayland GTK reads the
-    // desktop's settings another way, and the GTK theme stays.
-    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    const bool x11 = platform.startsWith("xcb") || (platform.isEmpty() && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"));
-    if (!x11 || qEnvironmentVariableIsEmpty("DISPLAY"))
+    // Only where the window goes to an X server, whose settings daemon is read below, as the platform choice sends
+    // it (to XWayland too, on a Wayland session). On Wayland GTK reads the desktop's settings another way, and the
+    // GTK theme stays.
+    if (!XServerTriedFirst() || qEnvironmentVariableIsEmpty("DISPLAY"))
         return;
     static const char* const GtkDesktops[] = {"GNOME", "X-CINNAMON", "UNITY", "MATE", "XFCE", "LXDE"};
     bool gtk = false;

@@ -4,11 +4,22 @@
 
 #include <QGuiApplication>
 
+namespace {
+// The platforms tried, in order, where the user has chosen none.
+constexpr char Unchosen[] = "xcb;wayland";
+} // namespace
+
+bool XServerTriedFirst()
+{
+    const QByteArray chosen = qgetenv("QT_QPA_PLATFORM");
+    return (chosen.isEmpty() ? QByteArray(Unchosen) : chosen).startsWith("xcb");
+}
+
 TPlatformChoice::TPlatformChoice()
 {
 #if defined(Q_OS_LINUX)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "xcb;wayland");
+        qputenv("QT_QPA_PLATFORM", Unchosen);
         FChosen = true;
     }
 #endif

@@ -25,3 +25,8 @@ public:
 private:
     bool FChosen = false;
 };
+
+// Whether the toolkit tries the X server first: the one decision of where the window goes, which the choice above
+// makes and what else depends on it (the desktop's appearance) follows, before and after the choice alike. On GNOME's
+// and KDE's Wayland sessions, with both displays set and no platform chosen, it is the X server (XWayland).
+bool XServerTriedFirst();

@@ -3,6 +3,7 @@
 #include "Backend.h"
 
 #include "Accessibility.h"
+#include "CommandLine.h"
 #include "Application.h"
 #include "FontWarmUp.h"
 #include "Forms.h"
@@ -301,6 +302,11 @@ private:
     std::unique_ptr<QApplication> FApplication;
 };
 } // namespace
+
+void TakeCommandLine(int argc, char* argv[])
+{
+    TakeProgramArguments(argc, argv);
+}
 
 std::unique_ptr<TToolkit> StartToolkit(const char* executable)
 {

@@ -287,6 +287,9 @@ std::string Utf8(std::wstring_view text)
     return utf8;
 }
 
+// The program has no console to answer on: its arguments are ignored.
+void TakeCommandLine(int, char*[]) {}
+
 std::unique_ptr<TToolkit> StartToolkit(const char*)
 {
     // The executable's path comes from the system in UTF-16, not from the narrow argv[0].

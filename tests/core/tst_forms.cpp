@@ -16,6 +16,8 @@ Fake::TButtonWindow::~TButtonWindow() = default;
 Fake::TFormWindow::~TFormWindow() = default;
 Fake::TFakeToolkit::~TFakeToolkit() = default;
 
+void TakeCommandLine(int, char*[]) {}
+
 std::unique_ptr<TToolkit> StartToolkit(const char* executable)
 {
     return std::make_unique<Fake::TFakeToolkit>(executable);

@@ -2,6 +2,7 @@
 // The program started where no display can be opened: one line saying so, status 1, no abort, whatever the
 // toolkit's platforms say; what a library under them says of why comes before it. An X server that refuses the
 // program has its words shown; one that never answers leaves a start that still ends on a termination signal.
+// Its command line is answered without a display.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -103,6 +104,8 @@ private slots:
     void silentServerEndsOnSignal_data();
     void silentServerEndsOnSignal();
     void startThatSucceedsSaysAll();
+    void commandLineWithoutDisplay_data();
+    void commandLineWithoutDisplay();
 };
 
 void TestNoDisplay::endsWithOneLine_data()
@@ -259,6 +262,62 @@ void TestNoDisplay::startThatSucceedsSaysAll()
     QCOMPARE(program.exitCode(), 0);
     QVERIFY2(errors.contains("Failed to create wl_display"), errors.constData());
     QVERIFY2(errors.contains("XDG_RUNTIME_DIR"), errors.constData());
+}
+
+void TestNoDisplay::commandLineWithoutDisplay_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // what the standard output starts with
+    QTest::addColumn<QString>("error");  // the standard error, whole (its last line where the toolkit started)
+
+    const QString usage = QStringLiteral("Usage: henchou [OPTION]\n");
+    const auto refused = [](const char* line) {
+        return QStringLiteral("henchou: %1; see 'henchou --help'\n").arg(QString::fromUtf8(line));
+    };
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << QStringLiteral("henchou " HENCHOU_VERSION "\n") << QString();
+    QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                             << refused("unknown option '--bogus'");
+    QTest::newRow("the toolkit's -display") << QStringList{QStringLiteral("-display"), QStringLiteral(":0")} << 2
+                                            << QString() << refused("unknown option '-display'");
+    QTest::newRow("a file name") << QStringList{QStringLiteral("chart.txt")} << 2 << QString()
+                                 << refused("unexpected argument 'chart.txt'");
+    // "--" ends options that are not there: the program goes on to start, and finds no display.
+    QTest::newRow("--") << QStringList{QStringLiteral("--")} << 1 << QString()
+                        << QStringLiteral("henchou: no display could be opened: DISPLAY is not set\n");
+}
+
+// Answered before the toolkit starts: no display needed, nothing from the toolkit, however loud it is asked to be.
+void TestNoDisplay::commandLineWithoutDisplay()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        environment.remove(QString::fromLatin1(name));
+    environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(HENCHOU_PROGRAM), arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString written = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.isEmpty() ? written.isEmpty() : written.startsWith(output), qPrintable(written));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    // Where the toolkit started, a library under it may have said why before the program's own line.
+    if (status == 1)
+        QVERIFY2(said.endsWith(error) &&
+                     (said.size() == error.size() || said.at(said.size() - error.size() - 1) == u'\n'),
+                 qPrintable(said));
+    else
+        QCOMPARE(said, error);
 }
 
 QTEST_GUILESS_MAIN(TestNoDisplay)

@@ -242,6 +242,7 @@ void TestAccessibility::pressAnnouncesTheTransposition()
 
 // Changes that come close together (the two moving rows of a press; a storm of presses, 30 ms apart) are announced
 // once, when they stop, with the last state; each announcement is a notification of its own, the one before gone.
+// The rows tell their own changes then too, once each, so that a screen reader is not kept busy while they go on.
 void TestAccessibility::oneMomentIsAnnouncedOnce()
 {
     QAccessibleInterface* before = Notice();
@@ -251,8 +252,11 @@ void TestAccessibility::oneMomentIsAnnouncedOnce()
         QTest::qWait(30);
     }
     QCOMPARE(Showings(), 0); // not while they go on
+    QCOMPARE(PanelEvents(), QStringList());
     Settle();
     QCOMPARE(Showings(), 1);
+    QCOMPARE(PanelEvents(), QStringList({QStringLiteral("Panel3 NameChanged"), QStringLiteral("Panel3 DescriptionChanged"),
+                                         QStringLiteral("Panel6 NameChanged"), QStringLiteral("Panel6 DescriptionChanged")}));
     QCOMPARE(Notice()->text(QAccessible::Name), QStringLiteral("半音5個上に変調"));
     QVERIFY(Notice() != before);
     Settle();

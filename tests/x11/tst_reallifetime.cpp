@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // The program's life as the system around it shapes it, seen from outside: signals that its parent ignored, a
 // signal while it starts, a limit on the user's processes, a start with no session bus, standard descriptors
-// closed by the launcher, a limit on memory, an X platform plugin that cannot be loaded.
+// closed by the launcher, a limit on memory, an X platform plugin that cannot be loaded, its command line.
 #include "RealWindow.h"
+#include "XServer.h"
 
 #include <QFile>
 #include <QStandardPaths>
@@ -104,6 +105,8 @@ private slots:
     void platformPluginCannotLoad();
     void localeSetWhileAlone_data();
     void localeSetWhileAlone();
+    void commandLineOpensNoWindow_data();
+    void commandLineOpensNoWindow();
 
 private:
     // The environment with no session bus: none named, none in the runtime folder (an empty one of its own).
@@ -529,5 +532,70 @@ void TestRealLifetime::localeSetWhileAlone()
         QVERIFY2(change.startsWith(QStringLiteral("1 ")), qPrintable(QStringLiteral("threads, category, locale: ") + change));
 }
 
+
+void TestRealLifetime::commandLineOpensNoWindow_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // what the standard output starts with
+    QTest::addColumn<QString>("error");  // what the standard error starts with
+
+    const QString usage = QStringLiteral("Usage: henchou [OPTION]\n");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << usage << QString();
+    QTest::newRow("-h") << QStringList{QStringLiteral("-h")} << 0 << usage << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << QStringLiteral("henchou " HENCHOU_VERSION "\n") << QString();
+    QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                             << QStringLiteral("henchou: unknown option '--bogus'");
+    // The toolkit's own options, as an X user might type them, naming the very display the program would use.
+    QTest::newRow("-display") << QStringList{QStringLiteral("-display"), qEnvironmentVariable("DISPLAY")} << 2
+                              << QString() << QStringLiteral("henchou: unknown option '-display'");
+    QTest::newRow("-geometry") << QStringList{QStringLiteral("-geometry"), QStringLiteral("200x100+0+0")} << 2
+                               << QString() << QStringLiteral("henchou: unknown option '-geometry'");
+    QTest::newRow("a file name") << QStringList{QStringLiteral("chart.txt")} << 2 << QString()
+                                 << QStringLiteral("henchou: unexpected argument 'chart.txt'");
+}
+
+// With a display to open, the command line is still answered without a window: none is created on the server,
+// not even for a moment, and the program ends by itself.
+void TestRealLifetime::commandLineOpensNoWindow()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    // Every window created on the server's root, whoever creates it, reaches this connection.
+    XServer::Connection server;
+    QVERIFY(server.IsOpen());
+    const uint32_t events = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+    xcb_change_window_attributes(server.Raw(), server.Root(), XCB_CW_EVENT_MASK, &events);
+    free(xcb_get_input_focus_reply(server.Raw(), xcb_get_input_focus(server.Raw()), nullptr));
+
+    QProcess program;
+    program.start(QStringLiteral(HENCHOU_PROGRAM), arguments);
+    const bool ended = program.waitForFinished(20000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    QVERIFY2(ended, "the program did not end by itself");
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString written = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.isEmpty() ? written.isEmpty() : written.startsWith(output), qPrintable(written));
+    const QString said = QString::fromUtf8(program.readAllStandardError());
+    QVERIFY2(error.isEmpty() ? said.isEmpty() : said.startsWith(error) && said.count(QLatin1Char('\n')) == 1,
+             qPrintable(said));
+
+    // A round trip: every event the server sent before it is queued by now.
+    free(xcb_get_input_focus_reply(server.Raw(), xcb_get_input_focus(server.Raw()), nullptr));
+    int created = 0;
+    while (xcb_generic_event_t* event = xcb_poll_for_event(server.Raw())) {
+        if ((event->response_type & 0x7f) == XCB_CREATE_NOTIFY)
+            ++created;
+        free(event);
+    }
+    QCOMPARE(created, 0);
+}
 QTEST_MAIN(TestRealLifetime)
 #include "tst_reallifetime.moc"

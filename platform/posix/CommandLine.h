@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The program's command line, as a Linux program's: --help and --version are answered, anything else is refused,
+// all before the toolkit starts (no display is needed and no window opens). Private to the layer.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+// What the arguments after the program's name ask for. Read from the left: the first --help (or -h) or --version
+// is answered; the first unknown option, or the first argument that is no option, is refused; "--" ends the
+// options, and what follows it is refused as arguments. The toolkit's own options (-display, -geometry,
+// -style...) are unknown too: the toolkit is never given the command line.
+struct TCommandLineAnswer {
+    bool Run = true;    // nothing to answer: the chart starts
+    int Status = 0;     // otherwise the program ends with this status: 0 answered, 2 refused
+    std::string Output; // written to the standard output
+    std::string Error;  // written to the standard error: one line
+};
+TCommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments);
+
+// Reads the process's command line; where there is something to answer, writes it and ends the program (status 1
+// where the answer cannot be written). Called before the toolkit or any thread starts.
+void TakeProgramArguments(int argc, char* argv[]);
