@@ -554,6 +554,15 @@ void TestRealLifetime::commandLineOpensNoWindow_data()
                                << QString() << QStringLiteral("henchou: unknown option '-geometry'");
     QTest::newRow("a file name") << QStringList{QStringLiteral("chart.txt")} << 2 << QString()
                                  << QStringLiteral("henchou: unexpected argument 'chart.txt'");
+    // What the toolkit would take from a command line: a new title, size and place, a style, another class name,
+    // right-to-left layout, another platform. None of them reaches it; the first is refused.
+    QTest::newRow("the toolkit's options")
+        << QStringList{QStringLiteral("-title"),    QStringLiteral("other"),      QStringLiteral("-qwindowtitle"),
+                       QStringLiteral("other"),     QStringLiteral("-geometry"),  QStringLiteral("200x60+0+0"),
+                       QStringLiteral("-style"),    QStringLiteral("windows"),    QStringLiteral("-name"),
+                       QStringLiteral("other"),     QStringLiteral("-reverse"),   QStringLiteral("-platform"),
+                       QStringLiteral("offscreen")}
+        << 2 << QString() << QStringLiteral("henchou: unknown option '-title'");
 }
 
 // With a display to open, the command line is still answered without a window: none is created on the server,

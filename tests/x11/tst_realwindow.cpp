@@ -19,7 +19,6 @@ private slots:
     void chartOnTheScreen();
     void signalEndsTheProgram_data();
     void signalEndsTheProgram();
-    void toolkitOptionsChangeNothing();
     void titleInAnyLocale_data();
     void titleInAnyLocale();
 
@@ -29,20 +28,10 @@ private:
     std::unique_ptr<Program> FProgram;
 };
 
-// Options the toolkit would take from a command line: a new title, size and place, a style, another class name,
-// right-to-left layout, another platform. The program reads no command line, so none of them may reach it.
-static const QStringList ToolkitOptions = {
-    QStringLiteral("-title"),    QStringLiteral("other"),       QStringLiteral("-qwindowtitle"), QStringLiteral("other"),
-    QStringLiteral("-geometry"), QStringLiteral("200x60+0+0"),  QStringLiteral("-qwindowgeometry"),
-    QStringLiteral("200x60+0+0"), QStringLiteral("-style"),     QStringLiteral("windows"),  QStringLiteral("-name"),
-    QStringLiteral("other"),     QStringLiteral("-reverse"),    QStringLiteral("-platform"), QStringLiteral("offscreen"),
-};
-
 void TestRealWindow::init()
 {
     FProgram = std::make_unique<Program>();
-    const bool withOptions = QByteArray(QTest::currentTestFunction()) == "toolkitOptionsChangeNothing";
-    QVERIFY(FProgram->Start(withOptions ? ToolkitOptions : QStringList()));
+    QVERIFY(FProgram->Start());
 }
 
 void TestRealWindow::cleanup()
@@ -144,17 +133,6 @@ void TestRealWindow::signalEndsTheProgram()
     QFETCH(int, signal);
     QCOMPARE(::kill(static_cast<pid_t>(FProgram->Process().processId()), signal), 0);
     QVERIFY(FProgram->WaitForExit());
-}
-
-void TestRealWindow::toolkitOptionsChangeNothing()
-{
-    const QString w = FProgram->Window();
-    QCOMPARE(Property(w, QStringLiteral("_NET_WM_NAME")), QStringLiteral("\"変調確認表\""));
-    QCOMPARE(Property(w, QStringLiteral("WM_CLASS")), QStringLiteral("\"henchou\", \"henchou\""));
-    VerifyCentred();
-    // Left to right as designed: Right still goes to the next button.
-    FProgram->Keys({QStringLiteral("Right")});
-    QVERIFY(FProgram->WaitForTransposition(0, Focus::Exit));
 }
 
 // The title reaches the X server intact whatever the user's locale, also in one without UTF-8.
