@@ -44,7 +44,7 @@ TRun RunProgram(const QProcessEnvironment& environment)
     if (!program.waitForStarted())
         return run;
     const QString pid = QString::number(program.processId());
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(Patience);
     QString errors;
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         run.X11Window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
@@ -59,7 +59,7 @@ TRun RunProgram(const QProcessEnvironment& environment)
     }
     QTest::qWait(200); // whatever it says at start has been said
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    run.EndedWell = program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit &&
+    run.EndedWell = program.waitForFinished(Patience) && program.exitStatus() == QProcess::NormalExit &&
                     program.exitCode() == 0;
     run.Errors = errors + QString::fromUtf8(program.readAllStandardError());
     return run;

@@ -55,11 +55,14 @@ void SaveScreen(const QString& name)
     QGuiApplication::primaryScreen()->grabWindow(0).save(PicturePath(WindowManager() + QLatin1Char('-') + name));
 }
 
-// Waits until `condition` holds, for at most five seconds.
+// How long a window manager is given to do what it may refuse (make the window larger): past it, it has refused.
+constexpr int Refusal = 5000;
+
+// Waits until `condition` holds, for at most `bound` milliseconds.
 template <class F>
-bool WaitFor(F condition)
+bool WaitFor(F condition, int bound = Patience)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(bound);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -268,7 +271,7 @@ void TestDesktop::largerWhenTheWindowManagerSaysSo()
             FServer.RequestSize(w, action == StateAdd ? QSize(600, 300) : QSize(400, 128));
     };
     larger(StateAdd);
-    if (!WaitFor([&] { return FServer.Size(w) != QSize(400, 128); }))
+    if (!WaitFor([&] { return FServer.Size(w) != QSize(400, 128); }, Refusal))
         QSKIP(qPrintable(WindowManager() + QStringLiteral(" keeps the window at its size")));
     // The window manager may grow it in steps (fluxbox maximises one way, then the other): the size it keeps.
     QSize size;
@@ -363,7 +366,7 @@ void TestDesktop::windowManagerReplaced()
     QProcess restart;
     restart.setProcessChannelMode(QProcess::ForwardedChannels);
     restart.startCommand(replace);
-    QVERIFY(restart.waitForFinished(30000));
+    QVERIFY(restart.waitForFinished(Patience));
     QCOMPARE(restart.exitCode(), 0);
     QVERIFY(WaitFor([&] { return !FProgram->Frame().isNull() && FServer.Viewable(Window()); }));
     QVERIFY(WaitFor([&] { return FProgram->ClientOrigin() == before; }));
