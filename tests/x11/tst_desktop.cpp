@@ -340,12 +340,20 @@ void TestDesktop::waysOut()
         if (!*Facts()->WindowMenuClose)
             QSKIP(qPrintable(WindowManager() + QStringLiteral(" has no window menu to open by a key")));
         // The window menu opens under the pointer where a WM puts it there: the pointer is left over the window.
+        // The first key opens it; the others wait until it is on the screen, a window of its own mapped.
+        const auto mapped = [&] {
+            const auto& events = FPlaces->Events();
+            return std::count_if(events.begin(), events.end(),
+                                 [](const auto& e) { return e.What == XServer::PlaceRecord::Event::Mapped; });
+        };
         const QStringList keys = KeyList(Facts()->WindowMenuClose);
-        for (const QString& key : keys) {
+        const auto before = mapped();
+        FProgram->Keys({keys.first()});
+        QVERIFY2(WaitFor([&] { return mapped() > before; }), "the window menu did not open");
+        for (const QString& key : keys.mid(1)) {
             if (key == keys.last())
                 SaveScreen(QStringLiteral("window-menu"));
             FProgram->Keys({key});
-            QTest::qWait(200);
         }
     } else if (how == QLatin1String("task bar")) {
         FServer.SendToRoot(Window(), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, FromTaskBar});

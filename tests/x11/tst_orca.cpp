@@ -239,6 +239,7 @@ void TestOrca::heardAsTheChart()
     const int shown = Shown(chart);
     heard.Step(QStringLiteral("the chart shows %1 semitones up").arg(shown));
     QVERIFY(shown >= 0);
+    QVERIFY2(!stormSaid.isEmpty(), qPrintable(QStringLiteral("nothing told of the storm; the chart shows %1").arg(shown)));
     QVERIFY2(stormSaid.size() <= storm / 2, qPrintable(stormSaid.join(QLatin1Char('|'))));
     QCOMPARE(stormSaid.last(), Said(shown));
     QCOMPARE(QSet<QString>(stormSaid.begin(), stormSaid.end()).size(), stormSaid.size());
