@@ -22,14 +22,14 @@ bool WindowManagerAnswersFrameRequests(xcb_connection_t* connection, xcb_window_
 }
 
 // _NET_REQUEST_FRAME_EXTENTS: the window manager sets _NET_FRAME_EXTENTS on the unmapped window. It answers in a
-// few milliseconds; the wait is bounded so that a window manager that says it answers and never does cannot keep
-// the window from appearing.
+// few milliseconds; the wait is bounded so that a window manager that says it answers and never does (fluxbox)
+// delays the window's first showing by no more than the bound.
 QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
 {
     // On a busy machine a window manager that answers in milliseconds can take much longer (mutter took up to 1.5 s
     // with every core busy); the window would then appear in a place that leaves the frame out and move once the
     // frame is known.
-    constexpr auto Patience = std::chrono::milliseconds(5000);
+    constexpr auto Patience = std::chrono::milliseconds(2000);
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     const xcb_atom_t request = Atom(connection, "_NET_REQUEST_FRAME_EXTENTS");
     if (!screen || !WindowManagerAnswersFrameRequests(connection, screen->root, request))

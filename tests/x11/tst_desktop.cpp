@@ -144,14 +144,20 @@ void TestDesktop::centredWithItsFrame()
     const QMargins frame = FProgram->Frame();
     QVERIFY(!frame.isNull());
     const QPoint expected = CentredClientOrigin();
-    // Where the window manager tells the frame only after mapping, the window moves once it is known.
-    WaitFor([&] { return FProgram->ClientOrigin() == expected; });
-    const QPoint origin = FProgram->ClientOrigin();
     const QRect workArea = FServer.WorkArea();
     const QRect centred = QRect(expected, QSize(400, 128)).marginsAdded(frame);
-    const QRect actual = QRect(origin, QSize(400, 128)).marginsAdded(frame);
     // Where the centred frame would reach over a task bar at the top, a window manager may keep it below.
-    if (origin != expected && !workArea.isNull() && centred.top() < workArea.top() && actual.top() == workArea.top())
+    const auto keptBelowTaskBar = [&](QPoint origin) {
+        return origin != expected && !workArea.isNull() && centred.top() < workArea.top() &&
+               QRect(origin, QSize(400, 128)).marginsAdded(frame).top() == workArea.top();
+    };
+    // Where the window manager tells the frame only after mapping, the window moves once it is known.
+    WaitFor([&] {
+        const QPoint origin = FProgram->ClientOrigin();
+        return (origin - expected).manhattanLength() <= 1 || keptBelowTaskBar(origin);
+    });
+    const QPoint origin = FProgram->ClientOrigin();
+    if (keptBelowTaskBar(origin))
         QSKIP(qPrintable(QStringLiteral("%1 keeps windows off its task bar (work area %2,%3 %4x%5)")
                              .arg(WindowManager()).arg(workArea.x()).arg(workArea.y())
                              .arg(workArea.width()).arg(workArea.height())));
