@@ -2,6 +2,7 @@
 // The chart's rows and their one-semitone shift.
 #include "Chart.h"
 
+#include "ChartStates.h"
 #include "Check.h"
 
 #include <array>
@@ -29,8 +30,8 @@ std::string Cell(const char* note)
 
 CHECK_CASE(startTexts)
 {
-    CHECK_EQ(SharpNames, std::string_view("C  C# D  D# E  F  F# G  G# A  A# B  "));
-    CHECK_EQ(FlatNames, std::string_view("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
+    CHECK_EQ(SharpNames, ChartStates::Sharps[0]);
+    CHECK_EQ(FlatNames, ChartStates::Flats[0]);
 }
 
 CHECK_CASE(shift)
@@ -39,25 +40,25 @@ CHECK_CASE(shift)
         const char* Name;
         std::string_view Start;
         int Times;
-        std::string_view Expected;
     } rows[] = {
-        {"sharps, once", SharpNames, 1, "C# D  D# E  F  F# G  G# A  A# B  C  "},
-        {"flats, once", FlatNames, 1, "Db D  Eb E  F  Gb G  Ab A  Bb B  C  "},
-        {"sharps, twice: ends on an altered note, one blank", SharpNames, 2, "D  D# E  F  F# G  G# A  A# B  C  C# "},
-        {"sharps, 11 times: B first, C second", SharpNames, 11, "B  C  C# D  D# E  F  F# G  G# A  A# "},
-        {"flats, 11 times", FlatNames, 11, "B  C  Db D  Eb E  F  Gb G  Ab A  Bb "},
-        {"sharps, 12 times: back at the start", SharpNames, 12, "C  C# D  D# E  F  F# G  G# A  A# B  "},
-        {"flats, 12 times: back at the start", FlatNames, 12, "C  Db D  Eb E  F  Gb G  Ab A  Bb B  "},
-        {"sharps, 25 times: one past two rounds", SharpNames, 25, "C# D  D# E  F  F# G  G# A  A# B  C  "},
+        {"sharps, once", SharpNames, 1},
+        {"flats, once", FlatNames, 1},
+        {"sharps, twice: ends on an altered note, one blank", SharpNames, 2},
+        {"sharps, 11 times: B first, C second", SharpNames, 11},
+        {"flats, 11 times", FlatNames, 11},
+        {"sharps, 12 times: back at the start", SharpNames, 12},
+        {"flats, 12 times: back at the start", FlatNames, 12},
+        {"sharps, 25 times: one past two rounds", SharpNames, 25},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
-        CHECK_EQ(Shifted(row.Start, row.Times), row.Expected);
+        CHECK_EQ(Shifted(row.Start, row.Times), ChartStates::After(row.Start, row.Times));
     }
 }
 
 // After n shifts, cell k of a start row names the note n semitones above cell k: (k + n) mod 12 in the row's own
-// spelling. Every state is 36 characters, the trailing blanks of the last cell included.
+// spelling. Every state is 36 characters, the trailing blanks of the last cell included. The suites' table of the
+// states says the same.
 CHECK_CASE(transposition)
 {
     for (const bool sharp : {true, false}) {
@@ -66,8 +67,11 @@ CHECK_CASE(transposition)
         for (int n = 0; n <= 24; ++n) {
             CHECK_ROW((sharp ? "sharps, shifted " : "flats, shifted ") + std::to_string(n) + " times");
             CHECK_EQ(row.size(), std::size_t{36});
-            for (std::size_t k = 0; k < 12; ++k)
+            for (std::size_t k = 0; k < 12; ++k) {
                 CHECK_EQ(row.substr(3 * k, 3), Cell(names[(k + std::size_t(n)) % 12]));
+                CHECK_EQ(ChartStates::After(sharp ? SharpNames : FlatNames, n).substr(3 * k, 3),
+                         Cell(names[(k + std::size_t(n)) % 12]));
+            }
             row = ShiftRow(row);
         }
     }
@@ -116,12 +120,12 @@ CHECK_CASE(semitonesUp)
         std::string_view Text;
         std::optional<int> Expected;
     } rows[] = {
-        {"sharps as they start", "C  C# D  D# E  F  F# G  G# A  A# B  ", 0},
-        {"flats as they start", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ", 0},
-        {"sharps, once", "C# D  D# E  F  F# G  G# A  A# B  C  ", 1},
-        {"flats, once", "Db D  Eb E  F  Gb G  Ab A  Bb B  C  ", 1},
-        {"sharps, 7 times", "G  G# A  A# B  C  C# D  D# E  F  F# ", 7},
-        {"flats, 11 times: the last before the start", "B  C  Db D  Eb E  F  Gb G  Ab A  Bb ", 11},
+        {"sharps as they start", ChartStates::Sharps[0], 0},
+        {"flats as they start", ChartStates::Flats[0], 0},
+        {"sharps, once", ChartStates::Sharps[1], 1},
+        {"flats, once", ChartStates::Flats[1], 1},
+        {"sharps, 7 times", ChartStates::Sharps[7], 7},
+        {"flats, 11 times: the last before the start", ChartStates::Flats[11], 11},
         // Cells of both spellings in one row, or a row cut short, are no shift of a start text.
         {"spellings mixed", "C  C# D  Eb E  F  F# G  G# A  A# B  ", std::nullopt},
         {"trailing blanks trimmed", "C# D  D# E  F  F# G  G# A  A# B  C", std::nullopt},

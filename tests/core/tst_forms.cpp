@@ -5,6 +5,7 @@
 #include "FakeToolkit.h"
 #include "Unit1.h"
 
+#include "ChartStates.h"
 #include "Check.h"
 #include "LayoutPrint.h"
 #include "SmallDialog.h"
@@ -108,10 +109,10 @@ CHECK_CASE(chartWindowAsDesigned)
         CHECK_EQ(Fake::PeerBounds(*row.Control), row.Expected);
     }
     CHECK_ROW("captions");
-    CHECK_EQ(Form1->Panel2->Caption(), std::string("C  C# D  D# E  F  F# G  G# A  A# B  "));
-    CHECK_EQ(Form1->Panel3->Caption(), std::string("C  C# D  D# E  F  F# G  G# A  A# B  "));
-    CHECK_EQ(Form1->Panel5->Caption(), std::string("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
-    CHECK_EQ(Form1->Panel6->Caption(), std::string("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
+    CHECK_EQ(Form1->Panel2->Caption(), ChartStates::Sharps[0]);
+    CHECK_EQ(Form1->Panel3->Caption(), ChartStates::Sharps[0]);
+    CHECK_EQ(Form1->Panel5->Caption(), ChartStates::Flats[0]);
+    CHECK_EQ(Form1->Panel6->Caption(), ChartStates::Flats[0]);
     CHECK_EQ(Form1->Panel4->Caption(), std::string());
     CHECK_ROW("tab order: 変調, then 終了");
     const auto& chain = Fake::PeerOf<Fake::TFormWindow>(*Form1).TabChain;
@@ -127,10 +128,10 @@ CHECK_CASE(pressesShiftTheMovingRowsOnly)
     Application->CreateForm(Form1);
     const int repaintsBefore = Fake::PeerOf<Fake::TPanelWindow>(*Form1->Panel3).Repaints;
     Form1->Button1->Click();
-    CHECK_EQ(Form1->Panel3->Caption(), std::string("C# D  D# E  F  F# G  G# A  A# B  C  "));
-    CHECK_EQ(Form1->Panel6->Caption(), std::string("Db D  Eb E  F  Gb G  Ab A  Bb B  C  "));
-    CHECK_EQ(Form1->Panel2->Caption(), std::string("C  C# D  D# E  F  F# G  G# A  A# B  "));
-    CHECK_EQ(Form1->Panel5->Caption(), std::string("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
+    CHECK_EQ(Form1->Panel3->Caption(), ChartStates::Sharps[1]);
+    CHECK_EQ(Form1->Panel6->Caption(), ChartStates::Flats[1]);
+    CHECK_EQ(Form1->Panel2->Caption(), ChartStates::Sharps[0]);
+    CHECK_EQ(Form1->Panel5->Caption(), ChartStates::Flats[0]);
     CHECK_EQ(Fake::PeerOf<Fake::TPanelWindow>(*Form1->Panel3).Repaints, repaintsBefore + 1);
     // Setting the text a panel already holds repaints nothing.
     const int fixedRepaints = Fake::PeerOf<Fake::TPanelWindow>(*Form1->Panel2).Repaints;

@@ -82,8 +82,7 @@ void TestExceptions::creationGoesOn()
     QVERIFY(FFailing->Button1);
     QCOMPARE(FFailing->Components().size(), 2u);
     QCOMPARE(Application->MainForm(), FFailing);
-    QtWidget(*FFailing)->show();
-    QVERIFY(QTest::qWaitForWindowExposed(QtWidget(*FFailing)));
+    QVERIFY(ShowByRun(*FFailing));
     QCOMPARE(QtWidget(*FFailing)->size(), QSize(200, 80));
 }
 
@@ -103,8 +102,7 @@ void TestExceptions::clickGoesOn()
     ReadAndClose(created);
     Application->CreateForm(FFailing);
     FFailing->ThrowStandard = standard;
-    QtWidget(*FFailing)->show();
-    QVERIFY(QTest::qWaitForWindowActive(QtWidget(*FFailing)));
+    QVERIFY(ShowByRun(*FFailing));
 
     // Twice: after the first error the window still takes clicks and the handler runs again.
     for (int click = 1; click <= 2; ++click) {

@@ -12,6 +12,7 @@
 #include <QFontMetricsF>
 #include <QKeySequence>
 #include <QPushButton>
+#include <QScreen>
 #include <QTimer>
 
 using namespace FormTest;
@@ -79,6 +80,9 @@ void TestForm::window()
     QCOMPARE(Form1->ClientWidth(), 400);
     QCOMPARE(Form1->ClientHeight(), 128);
     QCOMPARE(Application->MainForm(), Form1);
+    // Shown as the program shows it, centred on the screen as the design says (offscreen: no frame).
+    const QRect screen = w->screen()->geometry();
+    QCOMPARE(w->geometry().topLeft(), screen.topLeft() + QPoint((screen.width() - 400) / 2, (screen.height() - 128) / 2));
 }
 
 // Shown as the program shows it, the window's outer frame stands centred on the primary screen, wherever that
@@ -175,24 +179,16 @@ void TestForm::captions_data()
     QTest::addColumn<QString>("sharps"); // what the moving rows read
     QTest::addColumn<QString>("flats");
 
-    const auto row = [](int presses, const char* sharps, const char* flats) {
-        QTest::addRow("%d presses", presses) << presses << QString::fromLatin1(sharps) << QString::fromLatin1(flats);
-    };
-    row(0, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
-    row(1, "C# D  D# E  F  F# G  G# A  A# B  C  ", "Db D  Eb E  F  Gb G  Ab A  Bb B  C  ");
-    row(2, "D  D# E  F  F# G  G# A  A# B  C  C# ", "D  Eb E  F  Gb G  Ab A  Bb B  C  Db ");
-    row(11, "B  C  C# D  D# E  F  F# G  G# A  A# ", "B  C  Db D  Eb E  F  Gb G  Ab A  Bb ");
-    row(12, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
-    row(13, "C# D  D# E  F  F# G  G# A  A# B  C  ", "Db D  Eb E  F  Gb G  Ab A  Bb B  C  ");
-    row(24, "C  C# D  D# E  F  F# G  G# A  A# B  ", "C  Db D  Eb E  F  Gb G  Ab A  Bb B  ");
+    for (const int presses : {0, 1, 2, 11, 12, 13, 24})
+        QTest::addRow("%d presses", presses) << presses << Shifted(SharpNames, presses) << Shifted(FlatNames, presses);
 }
 
 void TestForm::captions()
 {
     QFETCH(int, presses);
     Press(presses);
-    QCOMPARE(Text(Form1->Panel2->Caption()), QStringLiteral("C  C# D  D# E  F  F# G  G# A  A# B  "));
-    QCOMPARE(Text(Form1->Panel5->Caption()), QStringLiteral("C  Db D  Eb E  F  Gb G  Ab A  Bb B  "));
+    QCOMPARE(Text(Form1->Panel2->Caption()), Shifted(SharpNames, 0));
+    QCOMPARE(Text(Form1->Panel5->Caption()), Shifted(FlatNames, 0));
     QTEST(Text(Form1->Panel3->Caption()), "sharps");
     QTEST(Text(Form1->Panel6->Caption()), "flats");
     QCOMPARE(Text(Form1->Panel4->Caption()), QString());

@@ -8,7 +8,9 @@
 #include "Unit1.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 // The tests run inside the program's own run time, so Application and Screen are the real ones.
@@ -28,12 +30,29 @@ inline QWidget* Window()
     return QtWidget(*Form1);
 }
 
-// A new chart window as the program makes it, shown and active, the focus where the program puts it.
+// Shows the main form `form` as the program's start shows it: by the application's run (the form's show, centred
+// as its design says), the run ended as soon as the window is active. Whether it is.
+inline bool ShowByRun(TForm& form)
+{
+    if (Application->MainForm() != &form)
+        return false;
+    QWidget* window = QtWidget(form);
+    QDeadlineTimer deadline(30000);
+    QTimer active;
+    QObject::connect(&active, &QTimer::timeout, [window, &deadline] {
+        if (window->isActiveWindow() || deadline.hasExpired())
+            Application->Terminate();
+    });
+    active.start(1);
+    Application->Run();
+    return window->isActiveWindow();
+}
+
+// A new chart window as the program makes it and shows it, active, the focus where the program puts it.
 inline bool CreateShown()
 {
     Application->CreateForm(Form1);
-    Window()->show();
-    return QTest::qWaitForWindowActive(Window());
+    return ShowByRun(*Form1);
 }
 
 inline void Destroy()

@@ -14,6 +14,11 @@
 
 namespace RealWindow {
 
+// How long a wait on the X server, the window manager, the program or a screen reader may take before the test
+// gives up: each wait ends as soon as what it waits for holds, so only a failing test waits this long. Generous,
+// for a loaded machine of two cores, where starting a program and its window can take seconds.
+inline constexpr int Patience = 60000;
+
 // Runs a command to its end; its standard output.
 inline QString Run(const QString& program, const QStringList& arguments)
 {
@@ -23,7 +28,7 @@ inline QString Run(const QString& program, const QStringList& arguments)
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     p.setProcessEnvironment(environment);
     p.start(program, arguments);
-    p.waitForFinished(10000);
+    p.waitForFinished(Patience);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
@@ -110,10 +115,10 @@ public:
         FProcess.setProcessEnvironment(environment);
         FProcess.setProcessChannelMode(QProcess::ForwardedChannels);
         FProcess.start();
-        if (!FProcess.waitForStarted())
+        if (!FProcess.waitForStarted(Patience))
             return false;
         const QString pid = QString::number(FProcess.processId());
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         while (FWindow.isEmpty() && !deadline.hasExpired()) {
             const QStringList found = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"),
                                                QStringLiteral("--pid"), pid, QStringLiteral("--name"),
@@ -129,7 +134,7 @@ public:
 
     bool WaitForStartPicture()
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         // The start picture tells the two looks of a button apart: 変調 has the focus, 終了 not. It is taken once the
         // window is active, when the focused button is drawn in the highlight colour; before that both looks are
         // the inactive window's, and would change under the test.
@@ -230,7 +235,7 @@ public:
     {
         QImage picture;
         QString problem;
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         do {
             if (!problem.isEmpty())
                 QTest::qWait(10);
@@ -248,7 +253,7 @@ public:
     bool WaitForExit()
     {
         // It may have ended already, noticed while the test waited with the event loop running.
-        if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(10000))
+        if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(Patience))
             return false;
         return FProcess.exitStatus() == QProcess::NormalExit && FProcess.exitCode() == 0;
     }

@@ -27,8 +27,7 @@ QProcessEnvironment Session(Displays display, const QString& chosen)
     return environment;
 }
 
-// The program, started in `environment`, until its window is up on one of the displays or five seconds have
-// passed; then ended by SIGTERM. Its standard error, and whether it ended with status 0.
+// The program, started in `environment`, until its window is up on one of the displays; then ended by SIGTERM. Its standard error, and whether it ended with status 0.
 struct TRun {
     QString Errors;
     QString X11Window; // the window's id on the X server, if it opened there
@@ -44,7 +43,10 @@ TRun RunProgram(const QProcessEnvironment& environment)
     if (!program.waitForStarted())
         return run;
     const QString pid = QString::number(program.processId());
-    QDeadlineTimer deadline(5000);
+    // Up is seen on the X server, or on Wayland in the protocol's log (WAYLAND_DEBUG); without either the program
+    // is watched for five seconds, which is all it then has to say anything at start.
+    const bool seen = environment.contains(QStringLiteral("DISPLAY")) || environment.contains(QStringLiteral("WAYLAND_DEBUG"));
+    QDeadlineTimer deadline(seen ? Patience : 5000);
     QString errors;
     while (!deadline.hasExpired() && program.state() == QProcess::Running) {
         run.X11Window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"), pid,
@@ -59,7 +61,7 @@ TRun RunProgram(const QProcessEnvironment& environment)
     }
     QTest::qWait(200); // whatever it says at start has been said
     ::kill(static_cast<pid_t>(program.processId()), SIGTERM);
-    run.EndedWell = program.waitForFinished(10000) && program.exitStatus() == QProcess::NormalExit &&
+    run.EndedWell = program.waitForFinished(Patience) && program.exitStatus() == QProcess::NormalExit &&
                     program.exitCode() == 0;
     run.Errors = errors + QString::fromUtf8(program.readAllStandardError());
     return run;

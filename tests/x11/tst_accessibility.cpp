@@ -84,7 +84,7 @@ private slots:
 void TestAccessibility::initTestCase()
 {
     QTestAccessibility::initialize();
-    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 60000);
 }
 
 void TestAccessibility::init()

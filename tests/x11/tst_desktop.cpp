@@ -63,11 +63,14 @@ void SaveScreen(const QString& name)
         .save(PicturePath(WindowManager() + QLatin1Char('-') + name));
 }
 
-// Waits until `condition` holds, for at most five seconds.
+// How long a window manager is given to do what it may refuse (make the window larger): past it, it has refused.
+constexpr int Refusal = 5000;
+
+// Waits until `condition` holds, for at most `bound` milliseconds.
 template <class F>
-bool WaitFor(F condition)
+bool WaitFor(F condition, int bound = Patience)
 {
-    QDeadlineTimer deadline(5000);
+    QDeadlineTimer deadline(bound);
     while (!condition()) {
         if (deadline.hasExpired())
             return false;
@@ -163,14 +166,20 @@ void TestDesktop::centredWithItsFrame()
     const QMargins frame = FProgram->Frame();
     QVERIFY(!frame.isNull());
     const QPoint expected = CentredClientOrigin();
-    // Where the window manager tells the frame only after mapping, the window moves once it is known.
-    WaitFor([&] { return FProgram->ClientOrigin() == expected; });
-    const QPoint origin = FProgram->ClientOrigin();
     const QRect workArea = FServer.WorkArea();
     const QRect centred = QRect(expected, QSize(400, 128)).marginsAdded(frame);
-    const QRect actual = QRect(origin, QSize(400, 128)).marginsAdded(frame);
     // Where the centred frame would reach over a task bar at the top, a window manager may keep it below.
-    if (origin != expected && !workArea.isNull() && centred.top() < workArea.top() && actual.top() == workArea.top())
+    const auto keptBelowTaskBar = [&](QPoint origin) {
+        return origin != expected && !workArea.isNull() && centred.top() < workArea.top() &&
+               QRect(origin, QSize(400, 128)).marginsAdded(frame).top() == workArea.top();
+    };
+    // Where the window manager tells the frame only after mapping, the window moves once it is known.
+    WaitFor([&] {
+        const QPoint origin = FProgram->ClientOrigin();
+        return (origin - expected).manhattanLength() <= 1 || keptBelowTaskBar(origin);
+    });
+    const QPoint origin = FProgram->ClientOrigin();
+    if (keptBelowTaskBar(origin))
         QSKIP(qPrintable(QStringLiteral("%1 keeps windows off its task bar (work area %2,%3 %4x%5)")
                              .arg(WindowManager()).arg(workArea.x()).arg(workArea.y())
                              .arg(workArea.width()).arg(workArea.height())));
@@ -291,7 +300,7 @@ void TestDesktop::largerWhenTheWindowManagerSaysSo()
             FServer.RequestSize(w, action == StateAdd ? QSize(600, 300) : QSize(400, 128));
     };
     larger(StateAdd);
-    if (!WaitFor([&] { return FServer.Size(w) != QSize(400, 128); }))
+    if (!WaitFor([&] { return FServer.Size(w) != QSize(400, 128); }, Refusal))
         QSKIP(qPrintable(WindowManager() + QStringLiteral(" keeps the window at its size")));
     // The window manager may grow it in steps (fluxbox maximises one way, then the other): the size it keeps.
     QSize size;
@@ -360,12 +369,20 @@ void TestDesktop::waysOut()
         if (!*Facts()->WindowMenuClose)
             QSKIP(qPrintable(WindowManager() + QStringLiteral(" has no window menu to open by a key")));
         // The window menu opens under the pointer where a WM puts it there: the pointer is left over the window.
+        // The first key opens it; the others wait until it is on the screen, a window of its own mapped.
+        const auto mapped = [&] {
+            const auto& events = FPlaces->Events();
+            return std::count_if(events.begin(), events.end(),
+                                 [](const auto& e) { return e.What == XServer::PlaceRecord::Event::Mapped; });
+        };
         const QStringList keys = KeyList(Facts()->WindowMenuClose);
-        for (const QString& key : keys) {
+        const auto before = mapped();
+        FProgram->Keys({keys.first()});
+        QVERIFY2(WaitFor([&] { return mapped() > before; }), "the window menu did not open");
+        for (const QString& key : keys.mid(1)) {
             if (key == keys.last())
                 SaveScreen(QStringLiteral("window-menu"));
             FProgram->Keys({key});
-            QTest::qWait(200);
         }
     } else if (how == QLatin1String("task bar")) {
         FServer.SendToRoot(Window(), "_NET_CLOSE_WINDOW", {XCB_CURRENT_TIME, FromTaskBar});
@@ -386,7 +403,7 @@ void TestDesktop::windowManagerReplaced()
     QProcess restart;
     restart.setProcessChannelMode(QProcess::ForwardedChannels);
     restart.startCommand(replace);
-    QVERIFY(restart.waitForFinished(30000));
+    QVERIFY(restart.waitForFinished(Patience));
     QCOMPARE(restart.exitCode(), 0);
     QVERIFY(WaitFor([&] { return !FProgram->Frame().isNull() && FServer.Viewable(Window()); }));
     QVERIFY(WaitFor([&] { return FProgram->ClientOrigin() == before; }));

@@ -45,7 +45,7 @@ public:
                        {QStringLiteral("-c"), config, QStringLiteral("-s"), QString::number(ScreenNumber())});
         if (!FProcess.waitForStarted())
             return false;
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         while (!Owned() && !deadline.hasExpired())
             QTest::qWait(10);
         return Owned();
@@ -135,7 +135,7 @@ bool GtkMapped(qint64 pid)
 // rows show text (two colours at least); an invalid colour if that does not happen.
 QColor PaintedFace(const QString& window, const QString& pictureName)
 {
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience);
     while (!deadline.hasExpired()) {
         const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
         const QList<int> xy = Numbers(QRegularExpression(QStringLiteral("Absolute upper-left X:\\s+(-?\\d+)\\s+"
@@ -276,7 +276,7 @@ void DesktopTheme::followsTheDesktop()
         program.waitForFinished();
     });
     QString window;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience);
     while (window.isEmpty() && !deadline.hasExpired()) {
         window = Xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
                           QString::number(program.processId()), QStringLiteral("--name"),

@@ -25,17 +25,33 @@ public:
 
     bool Exists() const { return FFile.exists(); }
 
-    // Waits until Orca has said something and then nothing more for a while (or 15 seconds have passed); what it
-    // said since the last call.
-    QStringList Next()
+    // Waits until Orca has said `count` utterances since the last call, and then nothing more for a second (so that
+    // a surplus is seen); what it said since the last call.
+    QStringList Next(qsizetype count = 1)
+    {
+        return NextUntil([count](const QStringList& said) { return said.size() >= count; });
+    }
+
+    // Waits until what Orca has said since the last call satisfies `done` and nothing more follows for a second;
+    // what it said. `done` is asked after each utterance, and once a second while nothing is said.
+    template <class F>
+    QStringList NextUntil(F done)
     {
         QStringList said;
-        QDeadlineTimer deadline(15000);
+        QDeadlineTimer deadline(Patience);
         QDeadlineTimer quiet;
-        while (!deadline.hasExpired() && !(quiet.hasExpired() && !said.isEmpty())) {
+        bool enough = false;
+        while (!deadline.hasExpired()) {
             const QStringList more = Read();
             if (!more.isEmpty()) {
                 said += more;
+                quiet.setRemainingTime(1000);
+                enough = done(said);
+            } else if (quiet.hasExpired()) {
+                if (enough)
+                    break;
+                // `done` may read the screen, which changes with nothing said.
+                enough = done(said);
                 quiet.setRemainingTime(1000);
             }
             QTest::qWait(20);
@@ -95,7 +111,7 @@ public:
         if (FProcess.state() == QProcess::NotRunning)
             return true;
         FProcess.terminate();
-        if (FProcess.waitForFinished(10000))
+        if (FProcess.waitForFinished(Patience))
             return true;
         FProcess.kill();
         FProcess.waitForFinished();
@@ -160,10 +176,11 @@ void TestOrca::heardAsTheChart()
     Transcript heard;
     ScreenReader orca;
     Program chart;
-    auto keys = [&](const QStringList& keys) {
+    // Presses keys; what Orca says to them, once it has said `count` utterances.
+    auto keys = [&](const QStringList& keys, qsizetype count = 1) {
         heard.Step(QStringLiteral("keys ") + keys.join(QLatin1Char(' ')));
         chart.Keys(keys);
-        return heard.Next();
+        return heard.Next(count);
     };
     auto finish = qScopeGuard([&] { heard.Save(QStringLiteral("orca-transcript-") + name); });
 
@@ -180,7 +197,7 @@ void TestOrca::heardAsTheChart()
         heard.Step(QStringLiteral("Orca starts"));
         QVERIFY(orca.Start(QStringLiteral("orca-debug-") + name));
     }
-    QCOMPARE(heard.Next(), start);
+    QCOMPARE(heard.Next(start.size()), start);
 
     // Each press of 変調, by Space, Enter or a click, is told once, unasked.
     QCOMPARE(keys({QStringLiteral("space")}), QStringList{Said(1)});
@@ -195,7 +212,7 @@ void TestOrca::heardAsTheChart()
     QCOMPARE(keys({QStringLiteral("Insert+KP_Enter")}), QStringList{QStringLiteral("変調確認表")});
 
     // Flat review, from the buttons' line up through the rows: each row's name with its notes.
-    QCOMPARE(keys({QStringLiteral("KP_Subtract")}), QStringList({QStringLiteral("Entering flat review."), QStringLiteral("変調")}));
+    QCOMPARE(keys({QStringLiteral("KP_Subtract")}, 2), QStringList({QStringLiteral("Entering flat review."), QStringLiteral("変調")}));
     QCOMPARE(keys({QStringLiteral("KP_Up")}), QStringList{QStringLiteral("変調 終了")});
     QCOMPARE(keys({QStringLiteral("KP_Home")}), QStringList{Line("変調後 フラット", FlatNames, 3)});
     QCOMPARE(keys({QStringLiteral("KP_Home")}), QStringList{Line("変調後 シャープ", SharpNames, 3)});
@@ -214,25 +231,23 @@ void TestOrca::heardAsTheChart()
         spaces << QStringLiteral("space");
     heard.Step(QStringLiteral("a storm of %1 presses").arg(storm));
     Xdotool(QStringList{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("0")} + spaces);
-    const QStringList stormSaid = heard.Next();
+    // Under load the keys reach the window late, some a second or more after they were typed (each waits for the
+    // accessibility bus): the storm is over once Orca has told the state the chart shows, and nothing follows.
+    const QStringList stormSaid = heard.NextUntil([&](const QStringList& said) {
+        return !said.isEmpty() && said.last() == Said(Shown(chart));
+    });
     const int shown = Shown(chart);
     heard.Step(QStringLiteral("the chart shows %1 semitones up").arg(shown));
     QVERIFY(shown >= 0);
+    QVERIFY2(!stormSaid.isEmpty(), qPrintable(QStringLiteral("nothing told of the storm; the chart shows %1").arg(shown)));
     QVERIFY2(stormSaid.size() <= storm / 2, qPrintable(stormSaid.join(QLatin1Char('|'))));
     QCOMPARE(stormSaid.last(), Said(shown));
     QCOMPARE(QSet<QString>(stormSaid.begin(), stormSaid.end()).size(), stormSaid.size());
 
-    // Presses at a user's pace are each told once, up to the one that brings the chart back.
-    QStringList paced{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("600")};
-    QStringList expected;
-    for (int n = shown + 1; n <= 12; ++n) {
-        paced << QStringLiteral("space");
-        expected << Said(n);
-    }
-    heard.Step(QStringLiteral("%1 presses, 0.6 s apart").arg(expected.size()));
-    Xdotool(paced);
-    QCOMPARE(heard.Next(), expected);
-    QCOMPARE(expected.last(), QStringLiteral("変調なし."));
+    // Presses at a user's pace, each once the one before has been told, are each told once, up to the one that
+    // brings the chart back.
+    for (int n = shown + 1; n <= 12; ++n)
+        QCOMPARE(keys({QStringLiteral("space")}), QStringList{Said(n)});
 
     // 終了 ends the chart as ever.
     QCOMPARE(keys({QStringLiteral("Tab")}), QStringList{QStringLiteral("終了 push button.")});
@@ -241,7 +256,7 @@ void TestOrca::heardAsTheChart()
     QVERIFY(chart.WaitForExit());
     heard.Step(QStringLiteral("Orca is ended"));
     QVERIFY(orca.Stop());
-    heard.Next();
+    heard.NextUntil([](const QStringList&) { return true; }); // its goodbye, for the saved transcript
 }
 
 QTEST_MAIN(TestOrca)

@@ -261,12 +261,12 @@ void TestRealLifetime::signalWhileStarting()
     program.start(QStringLiteral(HENCHOU_PROGRAM), {});
     QVERIFY(program.waitForStarted());
     const qint64 pid = program.processId();
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience);
     while (!Takes(pid, signal) && !deadline.hasExpired())
         QThread::usleep(200);
     QVERIFY(Takes(pid, signal));
     QCOMPARE(::kill(pid_t(pid), signal), 0);
-    QVERIFY(program.waitForFinished(10000));
+    QVERIFY(program.waitForFinished(Patience));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

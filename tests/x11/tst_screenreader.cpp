@@ -78,7 +78,7 @@ private:
     // Waits for an answer with this key after the last request.
     bool Wait(const QString& key)
     {
-        QDeadlineTimer deadline(10000);
+        QDeadlineTimer deadline(Patience);
         while (!deadline.hasExpired() && FProcess.state() != QProcess::NotRunning) {
             for (qsizetype i = FAnswered; i < FMessages.size(); ++i)
                 if (FMessages[i].contains(key) || FMessages[i].contains(QStringLiteral("error")))
@@ -194,7 +194,7 @@ bool TestScreenReader::WaitForTree(int presses, const QString& name)
 {
     const QString expected = Expected(presses);
     QString dump;
-    QDeadlineTimer deadline(10000);
+    QDeadlineTimer deadline(Patience);
     while ((dump = Dump(FReader->Tree(FProgram->Process().processId()))) != expected && !deadline.hasExpired())
         QTest::qWait(10);
     if (!name.isEmpty())
@@ -220,7 +220,7 @@ void TestScreenReader::readsAsTheChart()
         QStringLiteral("label: accessible-description = 半音1個上に変調"),
         QStringLiteral("notification: showing = 半音1個上に変調"),
     };
-    QTRY_COMPARE_WITH_TIMEOUT(FReader->Announcements().mid(before.size()), announced, 10000);
+    QTRY_COMPARE_WITH_TIMEOUT(FReader->Announcements().mid(before.size()), announced, Patience);
 
     for (int presses = 2; presses <= 12; ++presses) {
         FProgram->Keys({QStringLiteral("space")});
