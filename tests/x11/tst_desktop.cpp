@@ -467,8 +467,10 @@ void TestDesktop::windowManagerGone()
     FProgram = std::make_unique<Program>();
     if (left.isEmpty()) {
         QVERIFY(FProgram->Start());
-        // The window manager may answer only once the window is mapped; it was asked before.
-        QCOMPARE(FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"), answersFrameRequests);
+        // The window manager may answer only once the window is mapped; it was asked before. fluxbox lists the
+        // request and never answers it, so it is never asked.
+        QCOMPARE(FPlaces->Asked(Window(), "_NET_REQUEST_FRAME_EXTENTS"),
+                 answersFrameRequests && WindowManager() != QLatin1String("fluxbox"));
         return;
     }
     QVERIFY(FProgram->StartMapped());
