@@ -3,8 +3,8 @@
 #include "Backend.h"
 
 #include "Accessibility.h"
-#include "CommandLine.h"
 #include "Application.h"
+#include "CommandLine.h"
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"
