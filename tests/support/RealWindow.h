@@ -148,6 +148,16 @@ public:
         } while (!Highlighted(start.copy(FrameCorner(ShiftButton))) && !deadline.hasExpired());
         FFocusedLook = start.copy(FrameCorner(ShiftButton));
         FUnfocusedLook = start.copy(FrameCorner(ExitButton));
+        if (!Highlighted(FFocusedLook)) {
+            // What the window manager and the X server say of the window, to tell an inactive window from one whose
+            // active look never reached the screen.
+            qWarning("the window %s was never drawn active: active window %s, input focus %s, state %s, user time %s",
+                     qPrintable(FWindow), qPrintable(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")})),
+                     qPrintable(Xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")})),
+                     qPrintable(Property(FWindow, QStringLiteral("_NET_WM_STATE"))),
+                     qPrintable(Property(FWindow, QStringLiteral("_NET_WM_USER_TIME"))));
+            start.save(PicturePath(QStringLiteral("never-active-") + FWindow));
+        }
         return FFocusedLook != FUnfocusedLook;
     }
 
