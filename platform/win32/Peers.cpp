@@ -258,15 +258,22 @@ private:
         return outer;
     }
 
-    // Gives the window the form's client area at its density, in its place or at `at`. A frame that is not as the
-    // system calculated it (drawn at another density than the window's, as under Wine) is made up for, so that
-    // the client area is exact.
+    // Gives the window the form's client area at its density, in its place or at `at`, in one move. The frame is
+    // the one the window's own non-client calculation gives, which can differ from the system's figure for the
+    // density (under Wine it stays at the system's density whatever the window's): a second move to make up for it
+    // would race the first under Wine, whose window manager can answer the first move after the second and leave
+    // the window at the first size. A frame that still comes out otherwise is made up for, so that the client area
+    // is exact.
     void Fit(const POINT* at)
     {
         HWND window = Window();
         const RECT outer = Outer(FDpi);
         const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (at ? 0 : SWP_NOMOVE);
         int width = outer.right - outer.left, height = outer.bottom - outer.top;
+        RECT calculated{0, 0, width, height};
+        DefWindowProcW(window, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&calculated));
+        width += Device(FClientSize.Width, FDpi) - (calculated.right - calculated.left);
+        height += Device(FClientSize.Height, FDpi) - (calculated.bottom - calculated.top);
         SetWindowPos(window, nullptr, at ? at->x : 0, at ? at->y : 0, width, height, flags);
         RECT client;
         GetClientRect(window, &client);

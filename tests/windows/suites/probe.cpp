@@ -9,13 +9,15 @@
 //                          then the chart is closed
 //   probe --dpi DPI        the form is told, once it is up, that its display's density is now DPI (the message
 //                          Windows sends when the window moves to another display or the scale is changed), with
-//                          the window's rectangle scaled as it stands, as a guess
+//                          the window's rectangle scaled as it stands, as a guess; prints how many times the form
+//                          changed its size to answer it ("resized N")
 #include "Application.h"
 #include "Forms.h"
 #include "Unit1.h"
 
 #include <windows.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -37,17 +39,35 @@ LRESULT CALLBACK Creation(int code, WPARAM wParam, LPARAM lParam)
 }
 
 UINT NewDpi = 0;
+HWND Form = nullptr;
+int Resizes = 0;
+
+// Counts the form's changes of size: each is a move the window manager answers on its own time.
+LRESULT CALLBACK Sizing(int code, WPARAM wParam, LPARAM lParam)
+{
+    if (code == HC_ACTION) {
+        const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (message->hwnd == Form && message->message == WM_WINDOWPOSCHANGING &&
+            !(reinterpret_cast<const WINDOWPOS*>(message->lParam)->flags & SWP_NOSIZE))
+            ++Resizes;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
 
 void CALLBACK ChangeDpi(HWND, UINT, UINT_PTR timer, DWORD)
 {
     KillTimer(nullptr, timer);
-    HWND form = FindWindowW(L"HenchouForm", nullptr);
+    Form = FindWindowW(L"HenchouForm", nullptr);
     RECT r;
-    GetWindowRect(form, &r);
-    const UINT dpi = GetDpiForWindow(form);
+    GetWindowRect(Form, &r);
+    const UINT dpi = GetDpiForWindow(Form);
     RECT suggested{r.left, r.top, r.left + MulDiv(r.right - r.left, static_cast<int>(NewDpi), static_cast<int>(dpi)),
                    r.top + MulDiv(r.bottom - r.top, static_cast<int>(NewDpi), static_cast<int>(dpi))};
-    SendMessageW(form, WM_DPICHANGED, MAKEWPARAM(NewDpi, NewDpi), reinterpret_cast<LPARAM>(&suggested));
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, Sizing, nullptr, GetCurrentThreadId());
+    SendMessageW(Form, WM_DPICHANGED, MAKEWPARAM(NewDpi, NewDpi), reinterpret_cast<LPARAM>(&suggested));
+    UnhookWindowsHookEx(hook);
+    std::printf("resized %d\n", Resizes);
+    std::fflush(stdout);
 }
 
 // What a pointer to something that is no peer holds.
