@@ -30,6 +30,10 @@ public:
     virtual void SetBounds(const TRect& bounds) = 0;
     // The control's TAccessibleDesign has been set (TControl::Accessible).
     virtual void AccessibleChanged() = 0;
+    // The toolkit's own object behind the control (its widget, its window's handle), for the backend that made the
+    // peer to read back as what it is, as a parent, in the tab order, or where it hands it to the toolkit. The core
+    // only passes it on.
+    virtual void* NativeHandle() const = 0;
 };
 
 class TPanelPeer : public TPeer {

@@ -103,13 +103,13 @@ void SetAccessibleName(QWidget* widget, const TControl& control)
     widget->setAccessibleName(design ? ToText(design->Name) : QString());
 }
 
-class TQtPeer {
-public:
-    virtual ~TQtPeer() = default;
-    virtual QWidget* Widget() const = 0;
-};
+// The widget behind a peer of this backend's.
+QWidget* WidgetOf(const TPeer& peer)
+{
+    return static_cast<QWidget*>(peer.NativeHandle());
+}
 
-class TQtFormPeer final : public TFormPeer, public TQtPeer {
+class TQtFormPeer final : public TFormPeer {
 public:
     explicit TQtFormPeer(TForm& form) : FForm(form), FWindow(new FormWindow(form, FlagsOf(form.Design().BorderStyle)))
     {
@@ -129,15 +129,14 @@ public:
     }
     ~TQtFormPeer() override { Free(FWindow); }
 
-    QWidget* Widget() const override { return FWindow; }
+    void* NativeHandle() const override { return static_cast<QWidget*>(FWindow); }
     void SetBounds(const TRect&) override {}
     void AccessibleChanged() override {}
     void SetClientSize(TSize size) override { FWindow->setFixedSize(size.Width, size.Height); }
     void SetTabOrder(const std::vector<TPeer*>& chain) override
     {
         for (std::size_t i = 1; i < chain.size(); ++i)
-            QWidget::setTabOrder(dynamic_cast<TQtPeer&>(*chain[i - 1]).Widget(),
-                                 dynamic_cast<TQtPeer&>(*chain[i]).Widget());
+            QWidget::setTabOrder(WidgetOf(*chain[i - 1]), WidgetOf(*chain[i]));
     }
     void Show(bool centred) override
     {
@@ -188,7 +187,7 @@ private:
     bool FPrepared = false;
 };
 
-class TQtPanelPeer final : public TPanelPeer, public TQtPeer {
+class TQtPanelPeer final : public TPanelPeer {
 public:
     TQtPanelPeer(TPanel& panel, QWidget* parent)
         : FPanel(panel),
@@ -198,7 +197,7 @@ public:
     }
     ~TQtPanelPeer() override { Free(FWidget); }
 
-    QWidget* Widget() const override { return FWidget; }
+    void* NativeHandle() const override { return static_cast<QWidget*>(FWidget); }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
     void CaptionChanged() override
     {
@@ -212,7 +211,7 @@ private:
     PanelWidget* FWidget;
 };
 
-class TQtButtonPeer final : public TButtonPeer, public TQtPeer {
+class TQtButtonPeer final : public TButtonPeer {
 public:
     TQtButtonPeer(TButton& button, QWidget* parent) : FButton(button), FWidget(new ButtonWidget(parent, ToText(button.Caption())))
     {
@@ -221,7 +220,7 @@ public:
     }
     ~TQtButtonPeer() override { Free(FWidget); }
 
-    QWidget* Widget() const override { return FWidget; }
+    void* NativeHandle() const override { return static_cast<QWidget*>(FWidget); }
     void SetBounds(const TRect& bounds) override { FWidget->setGeometry(ToRect(bounds)); }
     void AccessibleChanged() override { SetAccessibleName(FWidget, FButton); }
 
@@ -229,11 +228,6 @@ private:
     TButton& FButton;
     ButtonWidget* FWidget;
 };
-
-QWidget* ParentWidget(TPeer& parent)
-{
-    return dynamic_cast<TQtPeer&>(parent).Widget();
-}
 
 class TQtToolkit final : public TToolkit {
 public:
@@ -286,11 +280,11 @@ public:
     std::unique_ptr<TFormPeer> CreateFormPeer(TForm& form) override { return std::make_unique<TQtFormPeer>(form); }
     std::unique_ptr<TPanelPeer> CreatePanelPeer(TPanel& panel, TPeer& parent) override
     {
-        return std::make_unique<TQtPanelPeer>(panel, ParentWidget(parent));
+        return std::make_unique<TQtPanelPeer>(panel, WidgetOf(parent));
     }
     std::unique_ptr<TButtonPeer> CreateButtonPeer(TButton& button, TPeer& parent) override
     {
-        return std::make_unique<TQtButtonPeer>(button, ParentWidget(parent));
+        return std::make_unique<TQtButtonPeer>(button, WidgetOf(parent));
     }
 
 private:
@@ -315,5 +309,5 @@ std::unique_ptr<TToolkit> StartToolkit(const char* executable)
 
 QWidget* QtWidget(const TControl& control)
 {
-    return dynamic_cast<TQtPeer&>(control.Peer()).Widget();
+    return WidgetOf(control.Peer());
 }

@@ -118,7 +118,7 @@ public:
     {
         FTabChain.clear();
         for (TPeer* peer : chain)
-            FTabChain.push_back(dynamic_cast<TWinPeer&>(*peer).Window());
+            FTabChain.push_back(WindowOf(*peer));
     }
 
     void Show(bool centred) override
@@ -215,7 +215,7 @@ public:
             const TWinFont old = FFont;
             FFont = CreateDesignFont(FForm.Design().Font, FForm.Design().PixelsPerInch, FDpi);
             for (const auto& component : FForm.Components())
-                SendMessageW(dynamic_cast<TWinPeer&>(component->Peer()).Window(), WM_SETFONT,
+                SendMessageW(WindowOf(component->Peer()), WM_SETFONT,
                              reinterpret_cast<WPARAM>(FFont.Handle), FALSE);
             if (IsZoomed(window) || IsIconic(window)) {
                 SetWindowPos(window, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
@@ -226,7 +226,7 @@ public:
                 Fit(&at);
             }
             for (const auto& component : FForm.Components())
-                dynamic_cast<TWinPeer&>(component->Peer()).Place();
+                TWinPeer::Of(component->Peer()).Place();
             if (old.Handle)
                 DeleteObject(old.Handle);
             // All of it drawn anew, the panels too: a panel that grew keeps what it showed at the old density.
@@ -338,16 +338,17 @@ private:
 
 class TPanelWindow final : public TPanelPeer, public TWinPeer {
 public:
-    TPanelWindow(TPanel& panel, TPeer& parent) : FPanel(panel), FForm(dynamic_cast<TWinPeer&>(parent).Form())
+    TPanelWindow(TPanel& panel, TPeer& parent) : FPanel(panel), FForm(TWinPeer::Of(parent).Form())
     {
         Adopt(CreateWindowExW(WS_EX_CONTROLPARENT, PanelClass, L"", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN |
-                                  WS_CLIPSIBLINGS, 0, 0, 0, 0, dynamic_cast<TWinPeer&>(parent).Window(), nullptr,
+                                  WS_CLIPSIBLINGS, 0, 0, 0, 0, WindowOf(parent), nullptr,
                               GetModuleHandleW(nullptr), nullptr));
     }
     ~TPanelWindow() override { Free(); }
 
     TControl& Control() const override { return FPanel; }
     TWinFormPeer& Form() override { return FForm; }
+    void* NativeHandle() const override { return Window(); }
     void SetBounds(const TRect& bounds) override { SetDesignBounds(bounds); }
     void AccessibleChanged() override {}
     void CaptionChanged() override
@@ -436,12 +437,12 @@ private:
 class TButtonWindow final : public TButtonPeer, public TWinPeer {
 public:
     TButtonWindow(TButton& button, TPeer& parent, int id)
-        : FButton(button), FForm(dynamic_cast<TWinPeer&>(parent).Form())
+        : FButton(button), FForm(TWinPeer::Of(parent).Form())
     {
         // BS_NOTIFY: the parent hears of the focus arriving, to draw the focused button as the default.
         Adopt(CreateWindowExW(0, L"BUTTON", Wide(button.Caption()).c_str(),
                               WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0, 0, 0, 0,
-                              dynamic_cast<TWinPeer&>(parent).Window(), reinterpret_cast<HMENU>(INT_PTR(id)),
+                              WindowOf(parent), reinterpret_cast<HMENU>(INT_PTR(id)),
                               GetModuleHandleW(nullptr), nullptr));
         SendMessageW(Window(), WM_SETFONT, reinterpret_cast<WPARAM>(FForm.Font()), FALSE);
     }
@@ -449,6 +450,7 @@ public:
 
     TControl& Control() const override { return FButton; }
     TWinFormPeer& Form() override { return FForm; }
+    void* NativeHandle() const override { return Window(); }
     void SetBounds(const TRect& bounds) override { SetDesignBounds(bounds); }
     void AccessibleChanged() override {}
 
@@ -494,6 +496,11 @@ TWinPeer* TWinPeer::Of(HWND window)
     if (OfLayerClass(window))
         return reinterpret_cast<TWinPeer*>(GetWindowLongPtrW(window, GWLP_USERDATA));
     return static_cast<TWinPeer*>(GetPropW(window, ButtonMark));
+}
+
+TWinPeer& TWinPeer::Of(const TPeer& peer)
+{
+    return *Of(WindowOf(peer));
 }
 
 void TWinPeer::Adopt(HWND window)

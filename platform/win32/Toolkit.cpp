@@ -298,5 +298,5 @@ std::unique_ptr<TToolkit> StartToolkit(const char*)
 
 HWND Win32Window(const TControl& control)
 {
-    return dynamic_cast<TWinPeer&>(control.Peer()).Window();
+    return WindowOf(control.Peer());
 }

@@ -68,6 +68,8 @@ public:
     // The peer behind a window of the layer, or null for any other window (a message box's, the IME's, a window
     // of another process). The layer's own are known by their classes, and its push buttons by a mark of its own.
     static TWinPeer* Of(HWND window);
+    // A peer of this backend's, through its window (TPeer::NativeHandle): every peer the backend is handed it made.
+    static TWinPeer& Of(const TPeer& peer);
 
 protected:
     // Takes the window made for the control; none (its creation failed) ends the program.
@@ -82,9 +84,16 @@ private:
     TRect FBounds;
 };
 
+// The window behind a peer of this backend's.
+inline HWND WindowOf(const TPeer& peer)
+{
+    return static_cast<HWND>(peer.NativeHandle());
+}
+
 // The peer of the form: the one window the user sees of the program, owned by the application's window.
 class TWinFormPeer : public TFormPeer, public TWinPeer {
 public:
+    void* NativeHandle() const override { return Window(); }
     virtual UINT Dpi() const = 0;
     virtual HFONT Font() const = 0;
     // Line height of the font ("W"), in device pixels.

@@ -21,6 +21,7 @@ struct TPanelWindow final : TPanelPeer {
     explicit TPanelWindow(TPanel& panel) : Panel(panel) {}
     void SetBounds(const TRect& bounds) override { Bounds = bounds; }
     void AccessibleChanged() override {}
+    void* NativeHandle() const override { return nullptr; }
     void CaptionChanged() override { ++Repaints; }
 };
 
@@ -29,6 +30,7 @@ struct TButtonWindow final : TButtonPeer {
     TRect Bounds;
     void SetBounds(const TRect& bounds) override { Bounds = bounds; }
     void AccessibleChanged() override {}
+    void* NativeHandle() const override { return nullptr; }
 };
 
 struct TFormWindow final : TFormPeer {
@@ -42,6 +44,7 @@ struct TFormWindow final : TFormPeer {
     explicit TFormWindow(TForm& form) : Form(form) {}
     void SetBounds(const TRect&) override {}
     void AccessibleChanged() override {}
+    void* NativeHandle() const override { return nullptr; }
     void SetClientSize(TSize size) override { Client = size; }
     void SetTabOrder(const std::vector<TPeer*>& chain) override { TabChain = chain; }
     void Show(bool centred) override
