@@ -151,8 +151,10 @@ public:
         if (!Highlighted(FFocusedLook)) {
             // What the window manager and the X server say of the window, to tell an inactive window from one whose
             // active look never reached the screen.
+            const QString active =
+                Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")});
             qWarning("the window %s was never drawn active: active window %s, input focus %s, state %s, user time %s",
-                     qPrintable(FWindow), qPrintable(Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_ACTIVE_WINDOW")})),
+                     qPrintable(FWindow), qPrintable(active),
                      qPrintable(Xdotool({QStringLiteral("getwindowfocus"), QStringLiteral("-f")})),
                      qPrintable(Property(FWindow, QStringLiteral("_NET_WM_STATE"))),
                      qPrintable(Property(FWindow, QStringLiteral("_NET_WM_USER_TIME"))));
