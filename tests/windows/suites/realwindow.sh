@@ -113,16 +113,15 @@ stop_program() {
 }
 
 # The reader of the window's accessible tree (READER, with these arguments), what it read on the standard output:
-# started once more, with a note, where Wine itself refused the start: status 1, nothing read, and Wine's "failed to
-# map the shared user data", which about one Wine start in a thousand meets on a busy machine before any of the
-# program has run. Only then: the message alone can come from another Wine process of the same start.
+# started once more, with a note, where Wine itself refused the start (WINE_REFUSED, from with-wine) and nothing
+# was read: a reader that ran prints what it read.
 read_accessible() {
     local said out status try
     said=$(mktemp)
     for try in 1 2 3; do
         status=0
         out=$(timeout 30 wine "$READER" "$@" 2>"$said") || status=$?
-        [ "$status" -eq 1 ] && [ -z "$out" ] && grep -q 'failed to map the shared user data' "$said" || break
+        [ -z "$out" ] && "$WINE_REFUSED" "$status" "$said" || break
         echo "note: Wine could not start the reader (try $try)" >&2
     done
     cat "$said" >&2
