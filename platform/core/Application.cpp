@@ -139,11 +139,29 @@ const char* ExecutableAfterCommandLine(int argc, char* argv[])
 
 TRunTime::TRunTime(int argc, char* argv[]) : TRunTime(ExecutableAfterCommandLine(argc, argv)) {}
 
-TRunTime::~TRunTime()
+namespace {
+void FreeApplicationAndScreen()
 {
     delete ::Application;
     ::Application = nullptr;
     delete ::Screen;
     ::Screen = nullptr;
+}
+} // namespace
+
+TRunTime::~TRunTime()
+{
+    if (FToolkit && FToolkit->LoopRunning()) {
+        // The program's entry has returned, but the host's loop goes on: the application and its forms live until
+        // the loop ends, and the toolkit frees them then, and itself last.
+        TToolkit* toolkit = FToolkit.release();
+        toolkit->AtLoopEnd([toolkit] {
+            FreeApplicationAndScreen();
+            CurrentToolkit = nullptr;
+            delete toolkit;
+        });
+        return;
+    }
+    FreeApplicationAndScreen();
     CurrentToolkit = nullptr;
 }

@@ -44,7 +44,8 @@ public:
     }
 
     // Shows the main form and runs the message loop until the application is terminated. Terminated before
-    // the loop has started (a signal during start-up), it returns at once.
+    // the loop has started (a signal during start-up), it returns at once. Where the host owns the loop (a
+    // browser), it returns once the loop has started, and the loop goes on (TToolkit::LoopRunning).
     void Run();
     // Ends the message loop, and every loop running inside it (an open error box's too). The window's close
     // path is not taken: this is how closing the main form ends the program, and how log-off and signals do.
@@ -90,6 +91,8 @@ public:
     // The program's own command line: the backend reads it first (TakeCommandLine), and may end the program there,
     // before any display is opened; the toolkit then starts as above, with the executable's name alone.
     TRunTime(int argc, char* argv[]);
+    // Frees the application, its forms and the screen, then stops the toolkit. Where the toolkit's loop goes on
+    // after Run has returned (a browser's), that end is handed to the toolkit, for when the loop ends.
     ~TRunTime();
     TRunTime(const TRunTime&) = delete;
     TRunTime& operator=(const TRunTime&) = delete;

@@ -7,6 +7,7 @@
 
 #include "Layout.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -80,8 +81,14 @@ public:
     // is not the desktop's where another display stands left of it or above it.
     virtual TRect PrimaryDisplay() const = 0;
 
-    // Runs the message loop until Quit.
+    // Runs the message loop until Quit. Where the host owns the loop (a browser calls into the page for each event,
+    // and each call must return), Run only starts it and returns at once; LoopRunning then stays true until Quit.
     virtual void Run() = 0;
+    // Whether the loop goes on after Run has returned.
+    virtual bool LoopRunning() const { return false; }
+    // Where the loop goes on after Run: `end` is the rest of the program's end (the application, the screen, and the
+    // toolkit itself freed), for the toolkit to run once Quit has ended the loop, outside every handler.
+    virtual void AtLoopEnd(std::function<void()> end) { end(); }
     // Ends the message loop and every loop running inside it (an open error box's too).
     virtual void Quit() = 0;
     // The error box: stop icon, OK button, captioned `title`; returns once it is closed.

@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Forms.h"
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -62,6 +63,9 @@ struct TToolkitState {
     std::size_t FormWindows = 0;     // windows made for forms
     bool ErrorBoxThrows = false;     // the error box fails once it has been asked for (out of memory, say)
     TRect Screen{0, 0, 1280, 1024};
+    bool HostedLoop = false;         // the loop goes on after Run returns, as a browser's does
+    bool LoopRunning = false;
+    std::function<void()> AtLoopEnd; // what the toolkit was given to run once that loop has ended
 };
 
 inline TToolkitState& State()
@@ -85,8 +89,14 @@ public:
     }
     void SetApplicationTitle(std::string_view) override {}
     TRect PrimaryDisplay() const override { return State().Screen; }
-    void Run() override {}
-    void Quit() override { ++State().Quits; }
+    void Run() override { State().LoopRunning = State().HostedLoop; }
+    void Quit() override
+    {
+        ++State().Quits;
+        State().LoopRunning = false;
+    }
+    bool LoopRunning() const override { return State().LoopRunning; }
+    void AtLoopEnd(std::function<void()> end) override { State().AtLoopEnd = std::move(end); }
     void ShowError(std::string_view title, std::string_view text) override
     {
         State().Errors.push_back(std::string(title) + ": " + std::string(text));

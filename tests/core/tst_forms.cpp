@@ -5,6 +5,7 @@
 #include "FakeToolkit.h"
 #include "Unit1.h"
 
+#include "Chart.h"
 #include "ChartStates.h"
 #include "Check.h"
 #include "LayoutPrint.h"
@@ -401,6 +402,35 @@ CHECK_CASE(closingTheMainFormTerminates)
     // The window stays up until the loop has returned; Run then returns at once and clears the state.
     Application->Run();
     CHECK(!Application->Terminated());
+}
+
+// A loop the host owns (a browser's): the entry runs to its end while the chart stays up and answers presses; the
+// application and the chart window are freed only once the loop has ended, and the toolkit after them.
+CHECK_CASE(aLoopThatOutlivesTheEntry)
+{
+    Fake::State().HostedLoop = true;
+    {
+        TRunTime runTime("henchou");
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->Run();
+        CHECK(Fake::State().LoopRunning);
+    } // the entry returns
+    CHECK(Application != nullptr && Screen != nullptr);
+    CHECK(Form1 != nullptr && Application->MainForm() == Form1);
+    CHECK(Fake::State().AtLoopEnd != nullptr);
+    Form1->Button1->Click();
+    CHECK_EQ(Form1->Panel3->Caption(), ShiftRow(SharpNames));
+    CHECK_EQ(Form1->Panel6->Caption(), ShiftRow(FlatNames));
+    Form1->Button2->Click();
+    CHECK(!Fake::State().LoopRunning);
+    CHECK(Form1 != nullptr); // still there until the handler has returned and the toolkit ends the program
+    const auto end = std::move(Fake::State().AtLoopEnd);
+    Fake::State().AtLoopEnd = nullptr;
+    end();
+    CHECK(Form1 == nullptr);
+    CHECK(Application == nullptr && Screen == nullptr);
+    Fake::State().HostedLoop = false;
 }
 
 CHECK_MAIN()
