@@ -1,0 +1,74 @@
+// SPDX-License-Identifier: MIT
+// The few things the browser backend does to the page, by the handles of its elements. Two builds implement them:
+// the page's (DomBrowser.cpp, on the browser's document) and the first frame's (DomMarkup.cpp, which keeps the
+// elements and writes them out as the page's markup at build time), so the page's first frame is the tree the
+// program itself builds.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace Dom {
+
+// An element; 0 is none.
+using TNode = int;
+
+// A new element, in no document yet.
+TNode Create(std::string_view tag);
+void SetAttribute(TNode node, std::string_view name, std::string_view value);
+// A property of the element's own style, such as "left".
+void SetStyle(TNode node, std::string_view property, std::string_view value);
+// The element's whole content becomes this text.
+void SetText(TNode node, std::string_view text);
+// `child` goes last in `parent`, taken from where it was.
+void Append(TNode parent, TNode child);
+// Out of the document, with its subtree; the handle is freed.
+void Remove(TNode node);
+void Focus(TNode node);
+
+// The form's element takes the place of the page's first frame of it (the element of the same id), or goes into the
+// page's main part where there is none. The page's title becomes `title`.
+void ShowForm(TNode form, std::string_view title);
+// The page's word that the program has ended goes where the form was, and takes the focus.
+void ShowEnded(TNode message);
+// The page's state for whoever watches it (the root element's data-state): "running", "ended".
+void SetState(std::string_view state);
+
+// What the browser tells of a button: a press by the pointer or by Space (Click), or a key the backend's own rules
+// handle (the key's code and whether Shift, Ctrl or Alt was held).
+enum class TKey { Tab, Next, Previous, Enter, Escape };
+struct TKeyPress {
+    TKey Key;
+    bool Shift, Control, Alt;
+};
+struct TButtonEvents {
+    std::function<void()> Click;
+    std::function<void(TKeyPress)> Key;
+};
+// Lives as long as the node.
+void Listen(TNode button, TButtonEvents events);
+// A press of the pointer on the form, off its buttons, leaves the focus where it is, as on the desktop, where panels
+// take no focus.
+void HoldFocus(TNode form);
+
+// Runs `then` once, after `milliseconds`, from the browser's loop; returns a number for Cancel.
+int After(int milliseconds, std::function<void()> then);
+void Cancel(int timer);
+
+// Shows the dialog element modally (the page behind it inert); `closed` runs once it has been closed.
+void ShowModal(TNode dialog, std::function<void()> closed);
+void Close(TNode dialog);
+
+// Where the browser lets the page close its own window (an installed application's window, one a script opened),
+// it closes it; elsewhere nothing happens.
+void CloseWindow();
+
+// The program's path as the page names it, and the system's lower case of a text.
+std::string ProgramPath();
+std::string LowerCase(std::string_view text);
+// The screen's size in CSS pixels.
+int ScreenWidth();
+int ScreenHeight();
+
+} // namespace Dom

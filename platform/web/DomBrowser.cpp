@@ -1,0 +1,385 @@
+// SPDX-License-Identifier: MIT
+// The page's elements on the browser's document. The elements stay on the JavaScript side, in a table indexed by
+// their handles; what the browser tells of them comes back through one exported function, henchou_web_event, to
+// the callback registered under its number.
+#include "Dom.h"
+
+#include <emscripten/emscripten.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace {
+std::map<int, std::function<void(int, int)>>& Callbacks()
+{
+    static std::map<int, std::function<void(int, int)>> callbacks;
+    return callbacks;
+}
+
+int Register(std::function<void(int, int)> callback)
+{
+    static int last = 0;
+    Callbacks().emplace(++last, std::move(callback));
+    return last;
+}
+
+// The callbacks of the timers that have not yet run, by the timers' numbers.
+std::map<int, int>& Timers()
+{
+    static std::map<int, int> timers;
+    return timers;
+}
+
+// A callback that runs once: taken off the table before it runs, since it may free what registered it.
+std::function<void(int, int)> TakeCallback(int id)
+{
+    const auto found = Callbacks().find(id);
+    if (found == Callbacks().end())
+        return {};
+    std::function<void(int, int)> callback = std::move(found->second);
+    Callbacks().erase(found);
+    return callback;
+}
+} // namespace
+
+extern "C" {
+// The browser's side calls this for every event the backend listens to. Kept by the link
+// (-sEXPORTED_FUNCTIONS).
+void henchou_web_event(int callback, int what, int detail)
+{
+    if (what < 0) {
+        if (const std::function<void(int, int)> once = TakeCallback(callback))
+            once(what, detail);
+        return;
+    }
+    const auto found = Callbacks().find(callback);
+    if (found == Callbacks().end())
+        return;
+    // A copy: the handler may free the button, and with it this entry.
+    const std::function<void(int, int)> run = found->second;
+    run(what, detail);
+}
+}
+
+// clang-format off
+EM_JS(void, js_start, (), {
+    Module.henchouNodes = [null];
+    Module.henchouFree = [];
+    Module.henchouNode = function(node) { return Module.henchouNodes[node]; };
+    Module.henchouKeep = function(element) {
+        var node = Module.henchouFree.length ? Module.henchouFree.pop() : Module.henchouNodes.length;
+        Module.henchouNodes[node] = element;
+        return node;
+    };
+});
+
+EM_JS(int, js_create, (const char* tag), {
+    return Module.henchouKeep(document.createElement(UTF8ToString(tag)));
+});
+
+EM_JS(void, js_set_attribute, (int node, const char* name, const char* value), {
+    Module.henchouNode(node).setAttribute(UTF8ToString(name), UTF8ToString(value));
+});
+
+EM_JS(void, js_set_style, (int node, const char* property, const char* value), {
+    Module.henchouNode(node).style.setProperty(UTF8ToString(property), UTF8ToString(value));
+});
+
+EM_JS(void, js_set_text, (int node, const char* text), {
+    Module.henchouNode(node).textContent = UTF8ToString(text);
+});
+
+EM_JS(void, js_append, (int parent, int child), {
+    Module.henchouNode(parent).appendChild(Module.henchouNode(child));
+});
+
+EM_JS(void, js_remove, (int node), {
+    var element = Module.henchouNode(node);
+    // The handles of the subtree go with it.
+    for (var i = 1; i < Module.henchouNodes.length; ++i) {
+        var other = Module.henchouNodes[i];
+        if (other && element.contains(other)) {
+            Module.henchouNodes[i] = null;
+            Module.henchouFree.push(i);
+        }
+    }
+    element.remove();
+});
+
+// A focus asked for while a modal dialog makes the page inert is given once the dialog has closed.
+EM_JS(void, js_focus, (int node), {
+    var element = Module.henchouNode(node);
+    element.focus();
+    Module.henchouFocusLater = document.activeElement === element ? null : element;
+});
+
+EM_JS(void, js_show_form, (int node, const char* title), {
+    var form = Module.henchouNode(node);
+    document.title = UTF8ToString(title);
+    var frame = document.getElementById(form.id);
+    if (frame)
+        frame.replaceWith(form);
+    else
+        (document.querySelector("main") || document.body).appendChild(form);
+});
+
+EM_JS(void, js_show_ended, (int node), {
+    var message = Module.henchouNode(node);
+    (document.querySelector("main") || document.body).appendChild(message);
+    message.focus();
+});
+
+EM_JS(void, js_set_state, (const char* state), {
+    document.documentElement.dataset.state = UTF8ToString(state);
+});
+
+// A button's presses: the pointer's and Space's through the browser's own click (a click first gives the button the
+// focus, as on the desktop, where not every browser does); the keys of the backend's rules handled here instead of
+// by the browser. Enter always, since the browser presses a button on Enter with Shift too; Tab and the arrows only
+// without Ctrl, Alt or Meta, which belong to the browser's own shortcuts.
+EM_JS(void, js_listen, (int node, int callback), {
+    var button = Module.henchouNode(node);
+    button.addEventListener("click", function() {
+        if (document.activeElement !== button)
+            button.focus();
+        _henchou_web_event(callback, 0, 0);
+    });
+    button.addEventListener("keydown", function(event) {
+        var codes = { Tab: 0, ArrowRight: 1, ArrowDown: 1, ArrowLeft: 2, ArrowUp: 2, Enter: 3, Escape: 4 };
+        var key = codes[event.key];
+        if (key === undefined || event.isComposing)
+            return;
+        if ((key <= 2) && (event.ctrlKey || event.altKey || event.metaKey))
+            return;
+        event.preventDefault();
+        var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
+        _henchou_web_event(callback, 1 + key, modifiers);
+    });
+});
+
+EM_JS(void, js_hold_focus, (int node), {
+    Module.henchouNode(node).addEventListener("mousedown", function(event) {
+        if (!event.target.closest("button"))
+            event.preventDefault();
+    });
+});
+
+EM_JS(int, js_after, (int milliseconds, int callback), {
+    return setTimeout(function() { _henchou_web_event(callback, -1, 0); }, milliseconds);
+});
+
+EM_JS(void, js_cancel, (int timer), {
+    clearTimeout(timer);
+});
+
+EM_JS(void, js_show_modal, (int node, int callback), {
+    var dialog = Module.henchouNode(node);
+    if (!dialog.isConnected)
+        document.body.appendChild(dialog);
+    dialog.addEventListener("close", function() {
+        var later = Module.henchouFocusLater;
+        Module.henchouFocusLater = null;
+        if (later && later.isConnected)
+            later.focus();
+        _henchou_web_event(callback, -1, 0);
+    }, { once: true });
+    dialog.showModal();
+});
+
+EM_JS(void, js_close, (int node), {
+    var dialog = Module.henchouNode(node);
+    if (dialog.open)
+        dialog.close();
+});
+
+EM_JS(void, js_close_window, (), {
+    var installed = ["standalone", "minimal-ui", "fullscreen", "window-controls-overlay"].some(function(mode) {
+        return matchMedia("(display-mode: " + mode + ")").matches;
+    });
+    if (installed || window.opener)
+        window.close();
+});
+
+// A text made in JavaScript, into the buffer given; its length in UTF-8 is returned, and where the buffer is too
+// short, nothing is written.
+EM_JS(int, js_program_path, (char* out, int size), {
+    var text = henchouProgramPath;
+    var length = lengthBytesUTF8(text);
+    if (length < size)
+        stringToUTF8(text, out, size);
+    return length;
+});
+
+EM_JS(int, js_lower_case, (const char* text, char* out, int size), {
+    var lower = UTF8ToString(text).toLowerCase();
+    var length = lengthBytesUTF8(lower);
+    if (length < size)
+        stringToUTF8(lower, out, size);
+    return length;
+});
+
+EM_JS(int, js_screen_width, (), { return screen.width; });
+EM_JS(int, js_screen_height, (), { return screen.height; });
+// clang-format on
+
+namespace {
+std::string Text(std::string_view text)
+{
+    return std::string(text);
+}
+
+template <class Make>
+std::string MadeInJavaScript(Make make)
+{
+    std::string text(64, '\0');
+    int length = make(text.data(), int(text.size()));
+    if (length >= int(text.size())) {
+        text.resize(std::size_t(length) + 1);
+        length = make(text.data(), int(text.size()));
+    }
+    text.resize(std::size_t(length));
+    return text;
+}
+
+struct TStart {
+    TStart() { js_start(); }
+};
+void Started()
+{
+    static TStart start;
+}
+} // namespace
+
+namespace Dom {
+
+TNode Create(std::string_view tag)
+{
+    Started();
+    return js_create(Text(tag).c_str());
+}
+
+void SetAttribute(TNode node, std::string_view name, std::string_view value)
+{
+    js_set_attribute(node, Text(name).c_str(), Text(value).c_str());
+}
+
+void SetStyle(TNode node, std::string_view property, std::string_view value)
+{
+    js_set_style(node, Text(property).c_str(), Text(value).c_str());
+}
+
+void SetText(TNode node, std::string_view text)
+{
+    js_set_text(node, Text(text).c_str());
+}
+
+void Append(TNode parent, TNode child)
+{
+    js_append(parent, child);
+}
+
+void Remove(TNode node)
+{
+    js_remove(node);
+}
+
+void Focus(TNode node)
+{
+    js_focus(node);
+}
+
+void ShowForm(TNode form, std::string_view title)
+{
+    js_show_form(form, Text(title).c_str());
+}
+
+void ShowEnded(TNode message)
+{
+    js_show_ended(message);
+}
+
+void SetState(std::string_view state)
+{
+    js_set_state(Text(state).c_str());
+}
+
+void Listen(TNode button, TButtonEvents events)
+{
+    const int callback = Register([events = std::move(events)](int what, int detail) {
+        if (what == 0) {
+            events.Click();
+            return;
+        }
+        const TKey keys[] = {TKey::Tab, TKey::Next, TKey::Previous, TKey::Enter, TKey::Escape};
+        events.Key({keys[what - 1], (detail & 1) != 0, (detail & 2) != 0, (detail & 4) != 0});
+    });
+    js_listen(button, callback);
+}
+
+void HoldFocus(TNode form)
+{
+    js_hold_focus(form);
+}
+
+int After(int milliseconds, std::function<void()> then)
+{
+    Started();
+    const auto timer = std::make_shared<int>(0);
+    const int callback = Register([then = std::move(then), timer](int, int) {
+        Timers().erase(*timer);
+        then();
+    });
+    *timer = js_after(milliseconds, callback);
+    Timers()[*timer] = callback;
+    return *timer;
+}
+
+void Cancel(int timer)
+{
+    js_cancel(timer);
+    const auto found = Timers().find(timer);
+    if (found == Timers().end())
+        return;
+    Callbacks().erase(found->second);
+    Timers().erase(found);
+}
+
+void ShowModal(TNode dialog, std::function<void()> closed)
+{
+    js_show_modal(dialog, Register([closed = std::move(closed)](int, int) { closed(); }));
+}
+
+void Close(TNode dialog)
+{
+    js_close(dialog);
+}
+
+void CloseWindow()
+{
+    js_close_window();
+}
+
+std::string ProgramPath()
+{
+    return MadeInJavaScript([](char* out, int size) { return js_program_path(out, size); });
+}
+
+std::string LowerCase(std::string_view text)
+{
+    const std::string in(text);
+    return MadeInJavaScript([&in](char* out, int size) { return js_lower_case(in.c_str(), out, size); });
+}
+
+int ScreenWidth()
+{
+    return js_screen_width();
+}
+
+int ScreenHeight()
+{
+    return js_screen_height();
+}
+
+} // namespace Dom

@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+// Dom.h at build time: the elements are kept here, and WriteFirstFrame writes the form the program has shown as the
+// markup of the page's first frame. The page's policy allows no style attribute, so where an element stands goes into
+// rules of a style sheet instead, each found by the nearest id above it and the element's place under that.
+#include "Dom.h"
+
+#include "DomMarkup.h"
+#include "Toolkit.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+struct TElement {
+    std::string Tag;
+    std::vector<std::pair<std::string, std::string>> Attributes;
+    std::vector<std::pair<std::string, std::string>> Styles;
+    std::string Text;
+    std::vector<Dom::TNode> Children;
+    Dom::TNode Parent = 0;
+};
+
+std::vector<TElement>& Elements()
+{
+    static std::vector<TElement> elements(1);
+    return elements;
+}
+
+TElement& At(Dom::TNode node)
+{
+    return Elements()[std::size_t(node)];
+}
+
+Dom::TNode ShownForm = 0;
+std::string ShownTitle;
+
+void Set(std::vector<std::pair<std::string, std::string>>& list, std::string_view name, std::string_view value)
+{
+    for (auto& [n, v] : list)
+        if (n == name) {
+            v = value;
+            return;
+        }
+    list.emplace_back(name, value);
+}
+
+const std::string* Find(const TElement& e, std::string_view name)
+{
+    for (const auto& [n, v] : e.Attributes)
+        if (n == name)
+            return &v;
+    return nullptr;
+}
+
+std::string Escaped(std::string_view text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+void Detach(Dom::TNode node)
+{
+    TElement& e = At(node);
+    if (!e.Parent)
+        return;
+    std::erase(At(e.Parent).Children, node);
+    e.Parent = 0;
+}
+
+std::string Selector(Dom::TNode node)
+{
+    const TElement& e = At(node);
+    if (const std::string* id = Find(e, "id"))
+        return "#" + *id;
+    const std::vector<Dom::TNode>& siblings = At(e.Parent).Children;
+    std::size_t place = 0;
+    while (siblings[place] != node)
+        ++place;
+    return Selector(e.Parent) + ">:nth-child(" + std::to_string(place + 1) + ")";
+}
+
+void WriteMarkup(std::string& out, Dom::TNode node)
+{
+    const TElement& e = At(node);
+    out += "<" + e.Tag;
+    for (const auto& [name, value] : e.Attributes)
+        out += value.empty() ? " " + name : " " + name + "=\"" + Escaped(value) + "\"";
+    out += ">" + Escaped(e.Text);
+    for (Dom::TNode child : e.Children)
+        WriteMarkup(out, child);
+    out += "</" + e.Tag + ">";
+}
+
+void WriteRules(std::string& out, Dom::TNode node)
+{
+    const TElement& e = At(node);
+    if (!e.Styles.empty()) {
+        out += Selector(node) + "{";
+        for (const auto& [property, value] : e.Styles)
+            out += property + ":" + value + ";";
+        out += "}\n";
+    }
+    for (Dom::TNode child : e.Children)
+        WriteRules(out, child);
+}
+
+void WriteText(std::string& out, Dom::TNode node)
+{
+    out += At(node).Text;
+    for (Dom::TNode child : At(node).Children)
+        WriteText(out, child);
+}
+} // namespace
+
+namespace Dom {
+
+TNode Create(std::string_view tag)
+{
+    Elements().push_back({std::string(tag), {}, {}, {}, {}, 0});
+    return TNode(Elements().size() - 1);
+}
+
+void SetAttribute(TNode node, std::string_view name, std::string_view value)
+{
+    Set(At(node).Attributes, name, value);
+}
+
+void SetStyle(TNode node, std::string_view property, std::string_view value)
+{
+    Set(At(node).Styles, property, value);
+}
+
+void SetText(TNode node, std::string_view text)
+{
+    for (TNode child : std::vector<TNode>(At(node).Children))
+        Detach(child);
+    At(node).Text = text;
+}
+
+void Append(TNode parent, TNode child)
+{
+    Detach(child);
+    At(parent).Children.push_back(child);
+    At(child).Parent = parent;
+}
+
+void Remove(TNode node)
+{
+    Detach(node);
+}
+
+// The first frame's focus is where the program puts it once it runs.
+void Focus(TNode node)
+{
+    SetAttribute(node, "autofocus", "");
+}
+
+void ShowForm(TNode form, std::string_view title)
+{
+    ShownForm = form;
+    ShownTitle = title;
+}
+
+void ShowEnded(TNode) {}
+void SetState(std::string_view) {}
+void Listen(TNode, TButtonEvents) {}
+void HoldFocus(TNode) {}
+int After(int, std::function<void()>) { return 0; }
+void Cancel(int) {}
+void ShowModal(TNode, std::function<void()>) {}
+void Close(TNode) {}
+void CloseWindow() {}
+
+// The page's program is henchou.js.
+std::string ProgramPath()
+{
+    return "henchou";
+}
+
+std::string LowerCase(std::string_view text)
+{
+    std::string lower(text);
+    for (char& c : lower)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return lower;
+}
+
+int ScreenWidth()
+{
+    return 0;
+}
+
+int ScreenHeight()
+{
+    return 0;
+}
+
+void WriteFirstFrame(std::FILE* out)
+{
+    std::string text = "--- title\n" + ShownTitle + "\n--- markup\n";
+    if (ShownForm) {
+        WriteMarkup(text, ShownForm);
+        text += "\n--- css\n";
+        WriteRules(text, ShownForm);
+        text += "--- text\n";
+        WriteText(text, ShownForm);
+    } else {
+        text += "\n--- css\n--- text\n";
+    }
+    text += std::string(EndedText) + std::string(RestartText) + std::string(ErrorButtonText) + "\n";
+    std::fputs(text.c_str(), out);
+}
+
+} // namespace Dom
