@@ -22,6 +22,11 @@ ROWS = ["Panel2", "Panel5", "Panel3", "Panel6"]
 ROW_NAMES = {"Panel2": "変調前 シャープ", "Panel5": "変調前 フラット", "Panel3": "変調後 シャープ", "Panel6": "変調後 フラット"}
 TITLE = "変調確認表"
 
+# WebDriver's key values for the keys the suites press, by their names in the DOM's KeyboardEvent.key.
+KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Tab": "\ue004", "Shift": "\ue008", "Control": "\ue009",
+        "Alt": "\ue00a", "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014",
+        "ArrowDown": "\ue015", "Space": "\ue00d", "F2": "\ue032"}
+
 
 def shifted(row, presses):
     n = 3 * (presses % 12)
@@ -60,26 +65,17 @@ def wait_for(condition, what, bound=BOUND, every=0.02):
         time.sleep(every)
 
 
-def end_process(pid, bound=15):
-    """Ends the process `pid` that this harness started: TERM, then KILL once it has had `bound` seconds."""
-    try:
-        os.kill(pid, signal.SIGTERM)
-    except ProcessLookupError:
+def end_process(process, bound=15):
+    """Ends the process that this harness started (a subprocess.Popen), by its id: TERM, then KILL once it has had
+    `bound` seconds."""
+    if process.poll() is not None:
         return
-    end = time.monotonic() + bound
-    while time.monotonic() < end:
-        try:
-            done, _ = os.waitpid(pid, os.WNOHANG)
-        except ChildProcessError:
-            done = pid if not os.path.exists(f"/proc/{pid}") else 0
-        if done == pid:
-            return
-        time.sleep(0.02)
+    process.terminate()
     try:
-        os.kill(pid, signal.SIGKILL)
-        os.waitpid(pid, 0)
-    except (ProcessLookupError, ChildProcessError):
-        pass
+        process.wait(bound)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
 
 
 def processes_with(text):
@@ -123,7 +119,7 @@ class Server:
 
     def stop(self):
         if self.process:
-            end_process(self.process.pid)
+            end_process(self.process)
             self.process.stdout.close()
             self.process = None
 
@@ -141,12 +137,22 @@ def site_folder():
     return folder
 
 
+# A panel's caption, the text a sighted user reads: the page draws it in an element of its own (beside the name a
+# screen reader reads with it); a page without one holds it in the panel itself.
+CAPTION = "((e) => e.querySelector(':scope > .inner > .caption') || e)"
+
+# The four rows' captions, top to bottom as they stand on the screen.
+ROWS_ON_SCREEN = f"""{json.dumps(ROWS)}.map((id) => document.getElementById(id))
+    .map((e) => [e.getBoundingClientRect().top, {CAPTION}(e).textContent])
+    .sort((a, b) => a[0] - b[0]).map((r) => r[1])"""
+
+
 def find_text_nodes_js():
     # The text of a row as its characters stand on the screen: the left edge of each cell's first character, from
-    # a Range over that character in the row's text nodes.
-    return r"""
+    # a Range over that character in the caption's text nodes.
+    return f"const caption = {CAPTION};" + r"""
         const cells = (id) => {
-            const element = document.getElementById(id);
+            const element = caption(document.getElementById(id));
             const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
             const lefts = [];
             let index = 0, right = 0;
@@ -221,6 +227,10 @@ class Chromium:
     def js(self, script, *args):
         return self.driver.execute_script(script, *args)
 
+    def value(self, expression):
+        """The value of a JavaScript expression in the page, a promise's once it has settled."""
+        return self.driver.execute_script(f"return {expression}")
+
     def open(self, url, state="running"):
         self.driver.get(url)
         if state:
@@ -234,10 +244,7 @@ class Chromium:
 
     def rows(self):
         """The four rows' texts, top to bottom as they stand on the screen."""
-        return self.js("""
-            return arguments[0].map((id) => document.getElementById(id))
-                .map((e) => [e.getBoundingClientRect().top, e.textContent])
-                .sort((a, b) => a[0] - b[0]).map((r) => r[1]);""", ROWS)
+        return self.value(ROWS_ON_SCREEN)
 
     def wait_rows(self, presses):
         want = chart(presses)
@@ -273,15 +280,12 @@ class Chromium:
 
         actions = ActionChains(self.driver)
         for key in keys:
-            if isinstance(key, tuple):
-                *held, last = key
-                for modifier in held:
-                    actions.key_down(modifier)
-                actions.send_keys(last)
-                for modifier in reversed(held):
-                    actions.key_up(modifier)
-            else:
-                actions.send_keys(key)
+            *held, last = [KEYS.get(k, k) for k in (key if isinstance(key, tuple) else (key,))]
+            for modifier in held:
+                actions.key_down(modifier)
+            actions.send_keys(last)
+            for modifier in reversed(held):
+                actions.key_up(modifier)
         actions.perform()
 
     def tap(self, element_id):
@@ -336,6 +340,7 @@ class Firefox:
     def __init__(self, width=800, height=600):
         import websocket
 
+        self.width, self.height = width, height
         self.profile = tempfile.mkdtemp(prefix="henchou-firefox-")
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for key, value in self.PREFERENCES.items():
@@ -362,14 +367,19 @@ class Firefox:
             self.send("session.new", {"capabilities": {}})
             # A window of the session's own: headless Firefox's first window never has the focus (the page's
             # document.hasFocus() is false there, and Space on a focused button presses nothing), a new one has.
-            first = self.send("browsingContext.getTree", {})["contexts"][0]["context"]
-            self.context = self.send("browsingContext.create", {"type": "window"})["context"]
-            self.send("browsingContext.close", {"context": first})
-            self.send("browsingContext.setViewport",
-                      {"context": self.context, "viewport": {"width": width, "height": height}})
+            # The first stays open, so that Firefox goes on when the page closes its window.
+            self.new_window()
         except Exception:
             self.quit()
             raise
+
+    def new_window(self):
+        self.context = self.send("browsingContext.create", {"type": "window"})["context"]
+        self.send("browsingContext.setViewport",
+                  {"context": self.context, "viewport": {"width": self.width, "height": self.height}})
+
+    def window_open(self):
+        return any(c["context"] == self.context for c in self.send("browsingContext.getTree", {})["contexts"])
 
     def quit(self):
         try:
@@ -380,7 +390,7 @@ class Firefox:
                     pass
                 self.socket.close()
         finally:
-            end_process(self.process.pid)
+            end_process(self.process)
             shutil.rmtree(self.profile, ignore_errors=True)
 
     def send(self, method, params):
@@ -395,6 +405,9 @@ class Firefox:
                 return message.get("result", {})
             if message.get("type") == "event":
                 self.events.append(message)
+
+    def value(self, expression):
+        return self.js(expression)
 
     def js(self, expression):
         """The value of a JavaScript expression in the page (awaited if it is a promise), as a Python value."""
@@ -416,9 +429,7 @@ class Firefox:
         wait_for(lambda: self.state() == state, f"the page's state {state!r}")
 
     def rows(self):
-        return self.js(f"""{json.dumps(ROWS)}.map((id) => document.getElementById(id))
-            .map((e) => [e.getBoundingClientRect().top, e.textContent])
-            .sort((a, b) => a[0] - b[0]).map((r) => r[1])""")
+        return self.value(ROWS_ON_SCREEN)
 
     def wait_rows(self, presses):
         want = chart(presses)
@@ -449,17 +460,12 @@ class Firefox:
                 {"type": "pointerMove", "x": 0, "y": 0, "origin": {"type": "element", "element": element}},
                 {"type": "pointerDown", "button": 0}, {"type": "pointerUp", "button": 0}]}]})
 
-    # WebDriver's key values for the keys the suites press.
-    KEYS = {"Enter": "\ue007", "Escape": "\ue00c", "Tab": "\ue004", "Shift": "\ue008", "Control": "\ue009",
-            "Alt": "\ue00a", "ArrowLeft": "\ue012", "ArrowUp": "\ue013", "ArrowRight": "\ue014",
-            "ArrowDown": "\ue015", "Space": " "}
-
     def keys(self, *keys):
         """Real key presses; a tuple is a chord (modifiers held, then the key)."""
         actions = []
         for key in keys:
             chord = key if isinstance(key, tuple) else (key,)
-            values = [self.KEYS.get(k, k) for k in chord]
+            values = [KEYS.get(k, k) for k in chord]
             actions += [{"type": "keyDown", "value": v} for v in values]
             actions += [{"type": "keyUp", "value": v} for v in reversed(values)]
         self.send("input.performActions",
