@@ -484,10 +484,14 @@ class ErrorBox(PageTest):
     def test_error_box(self):
         b = self.browser
         b.wait_state("running")
+        # The window's creation throws after setting its panel's caption: its error box comes first, and the window
+        # is shown all the same.
+        box = wait_for(self.box, "the creation's error box")
+        self.assertIn("作成できません", box["text"])
+        self.assertTrue(box["modal"], "a modal dialog")
+        self.close_box()
+        self.assertEqual(b.value("document.getElementById('Panel1').textContent.trim()"), "作成")
         seen = 0
-        # The window's creation throws too: its error box comes first, and the window goes on.
-        if self.box():
-            self.close_box()
         for clicks in (1, 2):
             b.click("Button1")
             box = wait_for(self.box, "the error box")
@@ -495,6 +499,8 @@ class ErrorBox(PageTest):
             self.assertTrue(box["caption"], "a caption")
             self.assertEqual(box["focused"], "OK", "the focus on OK")
             if clicks == 1:
+                # A standard exception's own message; the second click throws something that is none.
+                self.assertIn("押せません", box["text"])
                 b.screenshot("chromium-errorbox")
             seen += 1
             self.close_box()
