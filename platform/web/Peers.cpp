@@ -95,16 +95,21 @@ private:
     }
     void Arrange()
     {
+        // Few children, nearly in order: an insertion sort, which keeps the order of equals.
         std::vector<TElement*> order = FChildren;
-        std::stable_sort(order.begin(), order.end(), [](const TElement* a, const TElement* b) {
-            return a->FBounds.Top != b->FBounds.Top ? a->FBounds.Top < b->FBounds.Top : a->FBounds.Left < b->FBounds.Left;
-        });
+        for (std::size_t i = 1; i < order.size(); ++i)
+            for (std::size_t j = i; j > 0 && Before(*order[j], *order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
         if (order == FChildren)
             return;
         // Moving an element takes the focus from it: only where the order has changed, before the window is shown.
         FChildren = order;
         for (TElement* child : FChildren)
             Dom::Append(FNode, child->FNode);
+    }
+    static bool Before(const TElement& a, const TElement& b)
+    {
+        return a.FBounds.Top != b.FBounds.Top ? a.FBounds.Top < b.FBounds.Top : a.FBounds.Left < b.FBounds.Left;
     }
 
     Dom::TNode FNode;
