@@ -119,7 +119,7 @@ void WriteRules(std::string& out, Dom::TNode node)
 void WriteText(std::string& out, Dom::TNode node)
 {
     const std::string* className = Find(At(node), "class");
-    if (className && *className == "unseen")
+    if (className && (*className == "unseen" || *className == "name"))
         return;
     out += At(node).Text;
     for (Dom::TNode child : At(node).Children)
