@@ -30,9 +30,10 @@ void Focus(TNode node);
 // The form's element takes the place of the page's first frame of it (the element of the same id), or goes into the
 // page's main part where there is none. The page's title becomes `title`.
 void ShowForm(TNode form, std::string_view title);
-// The page's word that the program has ended goes where the form was, and takes the focus: `text`, and a link that
-// loads the page again, `restart`.
-void ShowEnded(std::string_view text, std::string_view restart);
+// The page's word that the program has ended goes where the form was, and takes the focus: under a heading, `title`
+// (for whoever reads the page by its headings, as the form's was), `text` and a link that loads the page again,
+// `restart`.
+void ShowEnded(std::string_view title, std::string_view text, std::string_view restart);
 // The page's state for whoever watches it (the root element's data-state): "running", "ended".
 void SetState(std::string_view state);
 

@@ -114,7 +114,10 @@ EM_JS(void, js_show_form, (int node, const char* title), {
         (document.querySelector("main") || document.body).appendChild(form);
 });
 
-EM_JS(void, js_show_ended, (const char* text, const char* restart), {
+EM_JS(void, js_show_ended, (const char* title, const char* text, const char* restart), {
+    var heading = document.createElement("h1");
+    heading.className = "unseen";
+    heading.textContent = UTF8ToString(title);
     var message = document.createElement("p");
     message.id = "ended";
     message.tabIndex = -1;
@@ -124,7 +127,7 @@ EM_JS(void, js_show_ended, (const char* text, const char* restart), {
     again.href = "";
     again.textContent = UTF8ToString(restart);
     message.append(said, again);
-    (document.querySelector("main") || document.body).appendChild(message);
+    (document.querySelector("main") || document.body).append(heading, message);
     message.focus();
 });
 
@@ -298,9 +301,9 @@ void ShowForm(TNode form, std::string_view title)
     js_show_form(form, Text(title).c_str());
 }
 
-void ShowEnded(std::string_view text, std::string_view restart)
+void ShowEnded(std::string_view title, std::string_view text, std::string_view restart)
 {
-    js_show_ended(Text(text).c_str(), Text(restart).c_str());
+    js_show_ended(Text(title).c_str(), Text(text).c_str(), Text(restart).c_str());
 }
 
 void SetState(std::string_view state)

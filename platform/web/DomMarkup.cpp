@@ -173,7 +173,7 @@ void ShowForm(TNode form, std::string_view title)
     ShownTitle = title;
 }
 
-void ShowEnded(std::string_view, std::string_view) {}
+void ShowEnded(std::string_view, std::string_view, std::string_view) {}
 void SetState(std::string_view) {}
 void Listen(TNode, TButtonEvents) {}
 void HoldFocus(TNode) {}

@@ -12,7 +12,7 @@ TWebToolkit::~TWebToolkit()
         return;
     // The program has ended and its form has gone from the page: where the browser lets the page close its window,
     // it does; elsewhere the page says so, and how to start the program again.
-    Dom::ShowEnded(FTitle + std::string(EndedText), RestartText);
+    Dom::ShowEnded(FTitle, FTitle + std::string(EndedText), RestartText);
     Dom::SetState("ended");
     Dom::CloseWindow();
 }
