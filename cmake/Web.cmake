@@ -33,6 +33,8 @@ set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK "${CMAKE_COMMAND} -E env NODE_PATH
 function(henchou_web_page target)
     target_link_options(${target} PRIVATE
         -sENVIRONMENT=web -sEXIT_RUNTIME=0
+        # The smaller start-up code, which fetches and compiles the WebAssembly file as it arrives.
+        -sMINIMAL_RUNTIME=1 -sMINIMAL_RUNTIME_STREAMING_WASM_INSTANTIATION=1
         # No file system, no growth beyond what a chart needs, the smaller allocator, no run-time checks.
         -sFILESYSTEM=0 -sMALLOC=emmalloc -sASSERTIONS=0 -sSUPPORT_LONGJMP=0
         -sINITIAL_MEMORY=1MB -sTOTAL_STACK=64KB -sALLOW_MEMORY_GROWTH=1

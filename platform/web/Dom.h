@@ -30,8 +30,10 @@ void Focus(TNode node);
 // The form's element takes the place of the page's first frame of it (the element of the same id), or goes into the
 // page's main part where there is none. The page's title becomes `title`.
 void ShowForm(TNode form, std::string_view title);
-// The page's word that the program has ended goes where the form was, and takes the focus.
-void ShowEnded(TNode message);
+// The page's word that the program has ended goes where the form was, and takes the focus: under a heading, `title`
+// (for whoever reads the page by its headings, as the form's was), `text` and a link that loads the page again,
+// `restart`.
+void ShowEnded(std::string_view title, std::string_view text, std::string_view restart);
 // The page's state for whoever watches it (the root element's data-state): "running", "ended".
 void SetState(std::string_view state);
 
@@ -56,9 +58,11 @@ void HoldFocus(TNode form);
 int After(int milliseconds, std::function<void()> then);
 void Cancel(int timer);
 
-// Shows the dialog element modally (the page behind it inert); `closed` runs once it has been closed.
-void ShowModal(TNode dialog, std::function<void()> closed);
-void Close(TNode dialog);
+// The error box as a modal dialog of the page (dialog#errorbox, the page behind it inert): the desktop's message box,
+// `title` as its caption, the stop icon beside `text`, and one button, `ok`, which has the focus; Escape closes it
+// too. `closed` runs once it has been closed by its button or by Escape; CloseErrorBox closes it without it.
+void ShowErrorBox(std::string_view title, std::string_view text, std::string_view ok, std::function<void()> closed);
+void CloseErrorBox();
 
 // Where the browser lets the page close its own window (an installed application's window, one a script opened),
 // it closes it; elsewhere nothing happens.

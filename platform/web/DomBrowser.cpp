@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The page's elements on the browser's document. The elements stay on the JavaScript side, in a table indexed by
-// their handles; what the browser tells of them comes back through one exported function, henchou_web_event, to
-// the callback registered under its number.
+// their handles (Program.pre.js); what the browser tells of them comes back through one exported function,
+// henchou_web_event, to the callback registered under its number.
 #include "Dom.h"
 
 #include <emscripten/emscripten.h>
@@ -64,45 +64,34 @@ void henchou_web_event(int callback, int what, int detail)
 }
 
 // clang-format off
-EM_JS(void, js_start, (), {
-    Module.henchouNodes = [null];
-    Module.henchouFree = [];
-    Module.henchouNode = function(node) { return Module.henchouNodes[node]; };
-    Module.henchouKeep = function(element) {
-        var node = Module.henchouFree.length ? Module.henchouFree.pop() : Module.henchouNodes.length;
-        Module.henchouNodes[node] = element;
-        return node;
-    };
-});
-
 EM_JS(int, js_create, (const char* tag), {
-    return Module.henchouKeep(document.createElement(UTF8ToString(tag)));
+    return henchou.keep(document.createElement(UTF8ToString(tag)));
 });
 
 EM_JS(void, js_set_attribute, (int node, const char* name, const char* value), {
-    Module.henchouNode(node).setAttribute(UTF8ToString(name), UTF8ToString(value));
+    henchou.node(node).setAttribute(UTF8ToString(name), UTF8ToString(value));
 });
 
 EM_JS(void, js_set_style, (int node, const char* property, const char* value), {
-    Module.henchouNode(node).style.setProperty(UTF8ToString(property), UTF8ToString(value));
+    henchou.node(node).style.setProperty(UTF8ToString(property), UTF8ToString(value));
 });
 
 EM_JS(void, js_set_text, (int node, const char* text), {
-    Module.henchouNode(node).textContent = UTF8ToString(text);
+    henchou.node(node).textContent = UTF8ToString(text);
 });
 
 EM_JS(void, js_append, (int parent, int child), {
-    Module.henchouNode(parent).appendChild(Module.henchouNode(child));
+    henchou.node(parent).appendChild(henchou.node(child));
 });
 
 EM_JS(void, js_remove, (int node), {
-    var element = Module.henchouNode(node);
+    var element = henchou.node(node);
     // The handles of the subtree go with it.
-    for (var i = 1; i < Module.henchouNodes.length; ++i) {
-        var other = Module.henchouNodes[i];
+    for (var i = 1; i < henchou.nodes.length; ++i) {
+        var other = henchou.nodes[i];
         if (other && element.contains(other)) {
-            Module.henchouNodes[i] = null;
-            Module.henchouFree.push(i);
+            henchou.nodes[i] = null;
+            henchou.free.push(i);
         }
     }
     element.remove();
@@ -110,13 +99,13 @@ EM_JS(void, js_remove, (int node), {
 
 // A focus asked for while a modal dialog makes the page inert is given once the dialog has closed.
 EM_JS(void, js_focus, (int node), {
-    var element = Module.henchouNode(node);
+    var element = henchou.node(node);
     element.focus();
-    Module.henchouFocusLater = document.activeElement === element ? null : element;
+    henchou.focusLater = document.activeElement === element ? null : element;
 });
 
 EM_JS(void, js_show_form, (int node, const char* title), {
-    var form = Module.henchouNode(node);
+    var form = henchou.node(node);
     document.title = UTF8ToString(title);
     var frame = document.getElementById(form.id);
     if (frame)
@@ -125,9 +114,20 @@ EM_JS(void, js_show_form, (int node, const char* title), {
         (document.querySelector("main") || document.body).appendChild(form);
 });
 
-EM_JS(void, js_show_ended, (int node), {
-    var message = Module.henchouNode(node);
-    (document.querySelector("main") || document.body).appendChild(message);
+EM_JS(void, js_show_ended, (const char* title, const char* text, const char* restart), {
+    var heading = document.createElement("h1");
+    heading.className = "unseen";
+    heading.textContent = UTF8ToString(title);
+    var message = document.createElement("p");
+    message.id = "ended";
+    message.tabIndex = -1;
+    var said = document.createElement("span");
+    said.textContent = UTF8ToString(text);
+    var again = document.createElement("a");
+    again.href = "";
+    again.textContent = UTF8ToString(restart);
+    message.append(said, again);
+    (document.querySelector("main") || document.body).append(heading, message);
     message.focus();
 });
 
@@ -140,7 +140,7 @@ EM_JS(void, js_set_state, (const char* state), {
 // by the browser. Enter always, since the browser presses a button on Enter with Shift too; Tab and the arrows only
 // without Ctrl, Alt or Meta, which belong to the browser's own shortcuts.
 EM_JS(void, js_listen, (int node, int callback), {
-    var button = Module.henchouNode(node);
+    var button = henchou.node(node);
     button.addEventListener("click", function() {
         if (document.activeElement !== button)
             button.focus();
@@ -160,7 +160,7 @@ EM_JS(void, js_listen, (int node, int callback), {
 });
 
 EM_JS(void, js_hold_focus, (int node), {
-    Module.henchouNode(node).addEventListener("mousedown", function(event) {
+    henchou.node(node).addEventListener("mousedown", function(event) {
         if (!event.target.closest("button"))
             event.preventDefault();
     });
@@ -174,24 +174,38 @@ EM_JS(void, js_cancel, (int timer), {
     clearTimeout(timer);
 });
 
-EM_JS(void, js_show_modal, (int node, int callback), {
-    var dialog = Module.henchouNode(node);
-    if (!dialog.isConnected)
-        document.body.appendChild(dialog);
-    dialog.addEventListener("close", function() {
-        var later = Module.henchouFocusLater;
-        Module.henchouFocusLater = null;
+// A form of the dialog's method closes the dialog on its button, with no script.
+EM_JS(void, js_show_error_box, (const char* title, const char* text, const char* ok, int callback), {
+    var box = document.createElement("dialog");
+    box.id = "errorbox";
+    box.setAttribute("role", "alertdialog");
+    box.setAttribute("aria-labelledby", "errorbox-title");
+    box.setAttribute("aria-describedby", "errorbox-text");
+    box.innerHTML = '<h2 id="errorbox-title"></h2><div class="message"><span class="stop" aria-hidden="true"></span>' +
+        '<p id="errorbox-text"></p></div><form method="dialog"><button id="errorbox-ok" autofocus></button></form>';
+    box.querySelector("h2").textContent = UTF8ToString(title);
+    box.querySelector("p").textContent = UTF8ToString(text);
+    box.querySelector("button").textContent = UTF8ToString(ok);
+    document.body.appendChild(box);
+    box.addEventListener("close", function() {
+        box.remove();
+        if (box.henchouQuiet)
+            return;
+        var later = henchou.focusLater;
+        henchou.focusLater = null;
         if (later && later.isConnected)
             later.focus();
         _henchou_web_event(callback, -1, 0);
     }, { once: true });
-    dialog.showModal();
+    box.showModal();
 });
 
-EM_JS(void, js_close, (int node), {
-    var dialog = Module.henchouNode(node);
-    if (dialog.open)
-        dialog.close();
+EM_JS(void, js_close_error_box, (), {
+    var box = document.getElementById("errorbox");
+    if (box && box.open) {
+        box.henchouQuiet = true;
+        box.close();
+    }
 });
 
 EM_JS(void, js_close_window, (), {
@@ -205,7 +219,7 @@ EM_JS(void, js_close_window, (), {
 // A text made in JavaScript, into the buffer given; its length in UTF-8 is returned, and where the buffer is too
 // short, nothing is written.
 EM_JS(int, js_program_path, (char* out, int size), {
-    var text = henchouProgramPath;
+    var text = henchou.programPath;
     var length = lengthBytesUTF8(text);
     if (length < size)
         stringToUTF8(text, out, size);
@@ -243,20 +257,12 @@ std::string MadeInJavaScript(Make make)
     return text;
 }
 
-struct TStart {
-    TStart() { js_start(); }
-};
-void Started()
-{
-    static TStart start;
-}
 } // namespace
 
 namespace Dom {
 
 TNode Create(std::string_view tag)
 {
-    Started();
     return js_create(Text(tag).c_str());
 }
 
@@ -295,9 +301,9 @@ void ShowForm(TNode form, std::string_view title)
     js_show_form(form, Text(title).c_str());
 }
 
-void ShowEnded(TNode message)
+void ShowEnded(std::string_view title, std::string_view text, std::string_view restart)
 {
-    js_show_ended(message);
+    js_show_ended(Text(title).c_str(), Text(text).c_str(), Text(restart).c_str());
 }
 
 void SetState(std::string_view state)
@@ -325,7 +331,6 @@ void HoldFocus(TNode form)
 
 int After(int milliseconds, std::function<void()> then)
 {
-    Started();
     const auto timer = std::make_shared<int>(0);
     const int callback = Register([then = std::move(then), timer](int, int) {
         Timers().erase(*timer);
@@ -346,14 +351,15 @@ void Cancel(int timer)
     Timers().erase(found);
 }
 
-void ShowModal(TNode dialog, std::function<void()> closed)
+void ShowErrorBox(std::string_view title, std::string_view text, std::string_view ok, std::function<void()> closed)
 {
-    js_show_modal(dialog, Register([closed = std::move(closed)](int, int) { closed(); }));
+    js_show_error_box(Text(title).c_str(), Text(text).c_str(), Text(ok).c_str(),
+                      Register([closed = std::move(closed)](int, int) { closed(); }));
 }
 
-void Close(TNode dialog)
+void CloseErrorBox()
 {
-    js_close(dialog);
+    js_close_error_box();
 }
 
 void CloseWindow()

@@ -5,6 +5,7 @@
 #include "Dom.h"
 
 #include "DomMarkup.h"
+#include "Application.h"
 #include "Toolkit.h"
 
 #include <string>
@@ -114,8 +115,12 @@ void WriteRules(std::string& out, Dom::TNode node)
         WriteRules(out, child);
 }
 
+// What the page shows: the texts only assistive technology reads are left to the system's faces.
 void WriteText(std::string& out, Dom::TNode node)
 {
+    const std::string* className = Find(At(node), "class");
+    if (className && (*className == "unseen" || *className == "name"))
+        return;
     out += At(node).Text;
     for (Dom::TNode child : At(node).Children)
         WriteText(out, child);
@@ -159,11 +164,8 @@ void Remove(TNode node)
     Detach(node);
 }
 
-// The first frame's focus is where the program puts it once it runs.
-void Focus(TNode node)
-{
-    SetAttribute(node, "autofocus", "");
-}
+// The focus is the program's to give once it runs: an autofocus in the frame would come after it and be refused.
+void Focus(TNode) {}
 
 void ShowForm(TNode form, std::string_view title)
 {
@@ -171,14 +173,14 @@ void ShowForm(TNode form, std::string_view title)
     ShownTitle = title;
 }
 
-void ShowEnded(TNode) {}
+void ShowEnded(std::string_view, std::string_view, std::string_view) {}
 void SetState(std::string_view) {}
 void Listen(TNode, TButtonEvents) {}
 void HoldFocus(TNode) {}
 int After(int, std::function<void()>) { return 0; }
 void Cancel(int) {}
-void ShowModal(TNode, std::function<void()>) {}
-void Close(TNode) {}
+void ShowErrorBox(std::string_view, std::string_view, std::string_view, std::function<void()>) {}
+void CloseErrorBox() {}
 void CloseWindow() {}
 
 // The page's program is henchou.js.
@@ -218,7 +220,11 @@ void WriteFirstFrame(std::FILE* out)
     } else {
         text += "\n--- css\n--- text\n";
     }
-    text += std::string(EndedText) + std::string(RestartText) + std::string(ErrorButtonText) + "\n";
+    // And what the page says once the program has ended, and the error box's caption and button.
+    text += ShownTitle + std::string(EndedText) + std::string(RestartText) + std::string(ErrorButtonText);
+    if (Application)
+        text += Application->Title();
+    text += "\n";
     std::fputs(text.c_str(), out);
 }
 

@@ -95,16 +95,21 @@ private:
     }
     void Arrange()
     {
+        // Few children, nearly in order: an insertion sort, which keeps the order of equals.
         std::vector<TElement*> order = FChildren;
-        std::stable_sort(order.begin(), order.end(), [](const TElement* a, const TElement* b) {
-            return a->FBounds.Top != b->FBounds.Top ? a->FBounds.Top < b->FBounds.Top : a->FBounds.Left < b->FBounds.Left;
-        });
+        for (std::size_t i = 1; i < order.size(); ++i)
+            for (std::size_t j = i; j > 0 && Before(*order[j], *order[j - 1]); --j)
+                std::swap(order[j], order[j - 1]);
         if (order == FChildren)
             return;
         // Moving an element takes the focus from it: only where the order has changed, before the window is shown.
         FChildren = order;
         for (TElement* child : FChildren)
             Dom::Append(FNode, child->FNode);
+    }
+    static bool Before(const TElement& a, const TElement& b)
+    {
+        return a.FBounds.Top != b.FBounds.Top ? a.FBounds.Top < b.FBounds.Top : a.FBounds.Left < b.FBounds.Left;
     }
 
     Dom::TNode FNode;
@@ -252,14 +257,16 @@ class TWebPanelPeer final : public TPanelPeer, public TElement {
 public:
     TWebPanelPeer(TPanel& panel, TElement& parent)
         : TElement(Element("div", "panel"), &parent, &parent.Form()), FPanel(panel), FBevels(Element("span", "bevels")),
-          FInner(Element("div", "inner")), FName(Element("span", "unseen")), FCaption(Element("span", "caption"))
+          FInner(Element("div", "inner")), FLine(Element("span", "line")), FName(Element("span", "name")),
+          FCaption(Element("span", "caption"))
     {
         Dom::SetAttribute(Node(), "id", panel.Name());
         Dom::SetAttribute(FBevels, "aria-hidden", "true");
         Dom::Append(Node(), FBevels);
         Dom::Append(Node(), FInner);
-        Dom::Append(FInner, FName);
-        Dom::Append(FInner, FCaption);
+        Dom::Append(FInner, FLine);
+        Dom::Append(FLine, FName);
+        Dom::Append(FLine, FCaption);
     }
 
     void* NativeHandle() const override { return static_cast<TElement*>(const_cast<TWebPanelPeer*>(this)); }
@@ -294,8 +301,8 @@ private:
             Dom::Append(FBevels, span);
         }
         Place(FInner, g.Inner);
-        Dom::SetStyle(FCaption, "left", Pixels(g.Caption.X - g.Inner.Left));
-        Dom::SetStyle(FCaption, "top", Pixels(g.Caption.Y - g.Inner.Top));
+        Dom::SetStyle(FLine, "left", Pixels(g.Caption.X - g.Inner.Left));
+        Dom::SetStyle(FLine, "top", Pixels(g.Caption.Y - g.Inner.Top));
         Dom::SetText(FCaption, FPanel.Caption());
     }
 
@@ -318,7 +325,9 @@ private:
 
     TPanel& FPanel;
     TSize FSize;
-    Dom::TNode FBevels, FInner, FName, FCaption;
+    // The caption's line holds the row's name, which only assistive technology reads, before the caption, so that
+    // the two are read as one line.
+    Dom::TNode FBevels, FInner, FLine, FName, FCaption;
 };
 
 class TWebButtonPeer final : public TButtonPeer, public TElement {

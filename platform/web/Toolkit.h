@@ -58,6 +58,6 @@ private:
     bool FEnded = false;
     std::function<void()> FEnd;
     std::deque<std::pair<std::string, std::string>> FErrors;
-    Dom::TNode FErrorBox = 0;
+    bool FErrorBoxOpen = false;
     std::string FTitle;
 };
