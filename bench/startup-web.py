@@ -24,7 +24,7 @@ WATCH = r"""
 (() => {
     const times = window.henchouTimes = {};
     const rows = ["Panel2", "Panel5", "Panel3", "Panel6"];
-    const caption = (e) => e.querySelector(":scope > .inner > .caption") || e;
+    const caption = (e) => e.querySelector(":scope > .inner .caption") || e;
     // Each row's text marked for the browser's element timing as soon as it is parsed, before any paint: the
     // time it is first shown on the screen.
     const shown = {};

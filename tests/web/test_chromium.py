@@ -105,7 +105,7 @@ class Input(PageTest, ChartChecks):
         self.cdp("CSS.enable")
         root = self.cdp("DOM.getDocument", {"depth": 0})["root"]["nodeId"]
         for control in ROWS + ["Button1", "Button2"]:
-            node = (self.cdp("DOM.querySelector", {"nodeId": root, "selector": f"#{control} > .inner > .caption"})
+            node = (self.cdp("DOM.querySelector", {"nodeId": root, "selector": f"#{control} > .inner .caption"})
                     ["nodeId"] or self.cdp("DOM.querySelector", {"nodeId": root, "selector": f"#{control}"})["nodeId"])
             fonts = self.cdp("CSS.getPlatformFontsForNode", {"nodeId": node})["fonts"]
             self.assertTrue(fonts, f"{control} is drawn in some face")

@@ -139,7 +139,7 @@ def site_folder():
 
 # A panel's caption, the text a sighted user reads: the page draws it in an element of its own (beside the name a
 # screen reader reads with it); a page without one holds it in the panel itself.
-CAPTION = "((e) => e.querySelector(':scope > .inner > .caption') || e)"
+CAPTION = "((e) => e.querySelector(':scope > .inner .caption') || e)"
 
 # The four rows' captions, top to bottom as they stand on the screen.
 ROWS_ON_SCREEN = f"""{json.dumps(ROWS)}.map((id) => document.getElementById(id))
