@@ -3,8 +3,9 @@
 # Loads the page (build-web/site) and the hand-written page of the same chart (bench/web-floor, with the site's own
 # face) in turns in one headless Chromium, the cache off and every load a first visit, both served compressed from
 # one server on 127.0.0.1, and measures from navigation start:
-#   first paint of the rows: the time the last of the four rows' texts is first shown on the screen, by the
-#     browser's element timing (and, beside it, the browser's first contentful paint);
+#   first paint of the rows: the first contentful paint, where a frame had begun with all four rows' texts in the
+#     document and no face loading before it; else the time the last of the rows' texts is first shown on the
+#     screen by the browser's element timing (and, beside it, the first contentful paint itself);
 #   first press: the time at which a press makes the rows move, with a mouse press and release on 変調 tried every
 #     few milliseconds from navigation start, in loads of their own;
 #   bytes: what the server sent compressed for the page's own requests (the icons for installing aside), and with
@@ -26,8 +27,20 @@ WATCH = r"""
     const rows = ["Panel2", "Panel5", "Panel3", "Panel6"];
     const caption = (e) => e.querySelector(":scope > .inner .caption") || e;
     // Each row's text marked for the browser's element timing as soon as it is parsed, before any paint: the
-    // time it is first shown on the screen.
+    // time it is first shown on the screen, the earliest of what is reported for it.
     const shown = {};
+    // The first frame that begins with the four rows' texts in the document and no face still loading: whatever
+    // it paints holds them.
+    const frame = () => {
+        const found = rows.map((id) => document.getElementById(id));
+        const faces = [...document.fonts];
+        if (found.every((e) => e && caption(e).textContent.length === 36) && faces.some((f) => f.status === "loaded")
+            && !faces.some((f) => f.status === "loading"))
+            times.ready = performance.now();
+        else
+            requestAnimationFrame(frame);
+    };
+    requestAnimationFrame(frame);
     new PerformanceObserver((list) => {
         for (const entry of list.getEntries())
             if (entry.identifier in shown) shown[entry.identifier] = Math.min(shown[entry.identifier], entry.renderTime);
@@ -35,9 +48,11 @@ WATCH = r"""
         if (rows.every((id) => id in shown)) times.rows = Math.max(...rows.map((id) => shown[id]));
     }).observe({type: "element", buffered: true});
     new MutationObserver(() => {
+        // The browser times text by the block that holds it: the caption and every element up to its panel.
         for (const id of rows) {
-            const e = document.getElementById(id);
-            if (e && !caption(e).hasAttribute("elementtiming")) caption(e).setAttribute("elementtiming", id);
+            const panel = document.getElementById(id);
+            for (let e = panel && caption(panel); e && e !== panel.parentElement; e = e.parentElement)
+                if (!e.hasAttribute("elementtiming")) e.setAttribute("elementtiming", id);
         }
         if (!times.running && document.documentElement && document.documentElement.dataset.state === "running")
             times.running = performance.now();
@@ -93,9 +108,14 @@ class Bench:
         self.fresh()
         before = len(self.sent())
         self.navigate(page)
-        times = wait_for(lambda: (self.times() or {}).get("rows") and self.times(), f"{page}'s rows painted")
+        times = wait_for(lambda: (self.times() or {}).get("rows") and self.times().get("ready") and self.times(),
+                         f"{page}'s rows painted")
         fcp = wait_for(lambda: b.value("""(performance.getEntriesByName("first-contentful-paint")[0] || {})
             .startTime"""), f"{page}'s first contentful paint")
+        # The rows are shown by the first contentful paint if it came after a frame began with them; else when the
+        # browser's element timing saw them shown. (That misses rows shown and then replaced by new elements: a
+        # removed element's entry is dropped.)
+        rows = fcp if times["ready"] <= fcp else times["rows"]
         wait_for(lambda: b.value("document.readyState") == "complete", f"{page} loaded")
         installable = b.value("'serviceWorker' in navigator && navigator.serviceWorker.getRegistration()"
                               ".then((r) => !!r)")
@@ -113,7 +133,7 @@ class Bench:
         own = sum(size for path, size in first.items() if path in asked and not path.endswith(INSTALL_ICONS))
         everything = sum(size for path, size in sent if not path.endswith(INSTALL_ICONS))
         wait_for(lambda: (self.times() or {}).get("running"), f"{page} running")
-        return times["rows"], fcp, own, everything, self.times()["running"]
+        return rows, fcp, own, everything, self.times()["running"]
 
     def press(self, page, x, y):
         """One load: presses tried every few milliseconds from navigation start until the rows move."""
