@@ -19,7 +19,8 @@ TNode Create(std::string_view tag);
 void SetAttribute(TNode node, std::string_view name, std::string_view value);
 // A property of the element's own style, such as "left".
 void SetStyle(TNode node, std::string_view property, std::string_view value);
-// The element's whole content becomes this text.
+// The element's whole content becomes this text; elements it held are gone from the page, but their handles stay
+// until Remove.
 void SetText(TNode node, std::string_view text);
 // `child` goes last in `parent`, taken from where it was.
 void Append(TNode parent, TNode child);

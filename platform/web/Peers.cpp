@@ -141,10 +141,11 @@ public:
         FTimer = Dom::After(Pause, [this] {
             FTimer = 0;
             // A new element each time: the same words said again are news too.
-            Dom::SetText(FRegion, "");
-            const Dom::TNode said = Dom::Create("span");
-            Dom::SetText(said, FPending);
-            Dom::Append(FRegion, said);
+            if (FSaid)
+                Dom::Remove(FSaid);
+            FSaid = Dom::Create("span");
+            Dom::SetText(FSaid, FPending);
+            Dom::Append(FRegion, FSaid);
         });
     }
 
@@ -154,6 +155,7 @@ public:
 
 private:
     Dom::TNode FRegion;
+    Dom::TNode FSaid = 0;
     int FTimer = 0;
     std::string FPending;
 };
@@ -272,13 +274,16 @@ public:
     void* NativeHandle() const override { return static_cast<TElement*>(const_cast<TWebPanelPeer*>(this)); }
     void SetBounds(const TRect& bounds) override
     {
-        FSize = bounds.Size();
         PlaceAt(bounds);
-        Paint();
+        if (bounds.Size() != FSize || FEdges.empty()) {
+            FSize = bounds.Size();
+            PaintBevels();
+        }
+        PaintCaption();
     }
     void CaptionChanged() override
     {
-        Paint();
+        PaintCaption();
         const TAccessibleDesign* design = FPanel.Accessible();
         if (design && design->Announced && design->Describe && Form().Shown())
             Form().Announcer().Announce(design->Describe(FPanel.Caption()));
@@ -289,18 +294,32 @@ protected:
     void ChildAdded() override { Name(); }
 
 private:
-    void Paint()
+    TPanelGeometry Geometry() const
     {
         const int em = Form().Em();
-        const TPanelGeometry g =
-            PanelGeometry(FSize, FPanel.BevelOuter(), FPanel.BevelInner(), TextWidth(FPanel.Caption(), em), em);
-        Dom::SetText(FBevels, "");
+        return PanelGeometry(FSize, FPanel.BevelOuter(), FPanel.BevelInner(), TextWidth(FPanel.Caption(), em), em);
+    }
+
+    // The bevels and the area inside them, where the panel's size has changed.
+    void PaintBevels()
+    {
+        const TPanelGeometry g = Geometry();
+        for (Dom::TNode edge : FEdges)
+            Dom::Remove(edge);
+        FEdges.clear();
         for (const TBevelEdge& edge : g.Bevels) {
             const Dom::TNode span = Element("span", edge.Colour == TBevelColour::Light ? "light" : "dark");
             Place(span, edge.Rect);
             Dom::Append(FBevels, span);
+            FEdges.push_back(span);
         }
         Place(FInner, g.Inner);
+    }
+
+    // The caption's line: where it goes depends on its width.
+    void PaintCaption()
+    {
+        const TPanelGeometry g = Geometry();
         Dom::SetStyle(FLine, "left", Pixels(g.Caption.X - g.Inner.Left));
         Dom::SetStyle(FLine, "top", Pixels(g.Caption.Y - g.Inner.Top));
         Dom::SetText(FCaption, FPanel.Caption());
@@ -325,6 +344,7 @@ private:
 
     TPanel& FPanel;
     TSize FSize;
+    std::vector<Dom::TNode> FEdges;
     // The caption's line holds the row's name, which only assistive technology reads, before the caption, so that
     // the two are read as one line.
     Dom::TNode FBevels, FInner, FLine, FName, FCaption;
