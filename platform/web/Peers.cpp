@@ -259,16 +259,14 @@ class TWebPanelPeer final : public TPanelPeer, public TElement {
 public:
     TWebPanelPeer(TPanel& panel, TElement& parent)
         : TElement(Element("div", "panel"), &parent, &parent.Form()), FPanel(panel), FBevels(Element("span", "bevels")),
-          FInner(Element("div", "inner")), FLine(Element("span", "line")), FName(Element("span", "name")),
-          FCaption(Element("span", "caption"))
+          FInner(Element("div", "inner")), FName(Element("span", "name")), FCaption(Element("span", "caption"))
     {
         Dom::SetAttribute(Node(), "id", panel.Name());
         Dom::SetAttribute(FBevels, "aria-hidden", "true");
         Dom::Append(Node(), FBevels);
         Dom::Append(Node(), FInner);
-        Dom::Append(FInner, FLine);
-        Dom::Append(FLine, FName);
-        Dom::Append(FLine, FCaption);
+        Dom::Append(FInner, FName);
+        Dom::Append(FInner, FCaption);
     }
 
     void* NativeHandle() const override { return static_cast<TElement*>(const_cast<TWebPanelPeer*>(this)); }
@@ -320,8 +318,8 @@ private:
     void PaintCaption()
     {
         const TPanelGeometry g = Geometry();
-        Dom::SetStyle(FLine, "left", Pixels(g.Caption.X - g.Inner.Left));
-        Dom::SetStyle(FLine, "top", Pixels(g.Caption.Y - g.Inner.Top));
+        Dom::SetStyle(FCaption, "left", Pixels(g.Caption.X - g.Inner.Left));
+        Dom::SetStyle(FCaption, "top", Pixels(g.Caption.Y - g.Inner.Top));
         Dom::SetText(FCaption, FPanel.Caption());
     }
 
@@ -345,9 +343,9 @@ private:
     TPanel& FPanel;
     TSize FSize;
     std::vector<Dom::TNode> FEdges;
-    // The caption's line holds the row's name, which only assistive technology reads, before the caption, so that
-    // the two are read as one line.
-    Dom::TNode FBevels, FInner, FLine, FName, FCaption;
+    // The row's name, which only assistive technology reads, stands on the caption's line, before it, so that the two
+    // are read as one line; the caption is moved from the line's start to where the geometry puts it.
+    Dom::TNode FBevels, FInner, FName, FCaption;
 };
 
 class TWebButtonPeer final : public TButtonPeer, public TElement {
