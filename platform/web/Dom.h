@@ -28,8 +28,9 @@ void Append(TNode parent, TNode child);
 void Remove(TNode node);
 void Focus(TNode node);
 
-// The form's element takes the place of the page's first frame of it (the element of the same id), or goes into the
-// page's main part where there is none. The page's title becomes `title`.
+// The form's element takes the place of the page's first frame of it (the element of the same id): where the frame
+// is the same tree, its elements are kept and become the program's, so what is on the screen stays as it is. Where
+// there is no frame, the form goes into the page's main part. The page's title becomes `title`.
 void ShowForm(TNode form, std::string_view title);
 // The page's word that the program has ended goes where the form was, and takes the focus: under a heading, `title`
 // (for whoever reads the page by its headings, as the form's was), `text` and a link that loads the page again,
