@@ -19,7 +19,8 @@ TNode Create(std::string_view tag);
 void SetAttribute(TNode node, std::string_view name, std::string_view value);
 // A property of the element's own style, such as "left".
 void SetStyle(TNode node, std::string_view property, std::string_view value);
-// The element's whole content becomes this text.
+// The element's whole content becomes this text; elements it held are gone from the page, but their handles stay
+// until Remove.
 void SetText(TNode node, std::string_view text);
 // `child` goes last in `parent`, taken from where it was.
 void Append(TNode parent, TNode child);
@@ -27,8 +28,9 @@ void Append(TNode parent, TNode child);
 void Remove(TNode node);
 void Focus(TNode node);
 
-// The form's element takes the place of the page's first frame of it (the element of the same id), or goes into the
-// page's main part where there is none. The page's title becomes `title`.
+// The form's element takes the place of the page's first frame of it (the element of the same id): where the frame
+// is the same tree, its elements are kept and become the program's, so what is on the screen stays as it is. Where
+// there is no frame, the form goes into the page's main part. The page's title becomes `title`.
 void ShowForm(TNode form, std::string_view title);
 // The page's word that the program has ended goes where the form was, and takes the focus: under a heading, `title`
 // (for whoever reads the page by its headings, as the form's was), `text` and a link that loads the page again,

@@ -104,11 +104,15 @@ EM_JS(void, js_focus, (int node), {
     henchou.focusLater = document.activeElement === element ? null : element;
 });
 
+// The first frame, where it is the tree the program built, is kept and becomes the program's; one that differs (a page
+// of an older build) is replaced.
 EM_JS(void, js_show_form, (int node, const char* title), {
     var form = henchou.node(node);
     document.title = UTF8ToString(title);
     var frame = document.getElementById(form.id);
-    if (frame)
+    if (frame && henchou.same(form, frame))
+        henchou.adopt(form, frame);
+    else if (frame)
         frame.replaceWith(form);
     else
         (document.querySelector("main") || document.body).appendChild(form);
@@ -135,35 +139,13 @@ EM_JS(void, js_set_state, (const char* state), {
     document.documentElement.dataset.state = UTF8ToString(state);
 });
 
-// A button's presses: the pointer's and Space's through the browser's own click (a click first gives the button the
-// focus, as on the desktop, where not every browser does); the keys of the backend's rules handled here instead of
-// by the browser. Enter always, since the browser presses a button on Enter with Shift too; Tab and the arrows only
-// without Ctrl, Alt or Meta, which belong to the browser's own shortcuts.
+// The document's listeners (Program.pre.js) call back the numbers kept on the elements.
 EM_JS(void, js_listen, (int node, int callback), {
-    var button = henchou.node(node);
-    button.addEventListener("click", function() {
-        if (document.activeElement !== button)
-            button.focus();
-        _henchou_web_event(callback, 0, 0);
-    });
-    button.addEventListener("keydown", function(event) {
-        var codes = { Tab: 0, ArrowRight: 1, ArrowDown: 1, ArrowLeft: 2, ArrowUp: 2, Enter: 3, Escape: 4 };
-        var key = codes[event.key];
-        if (key === undefined || event.isComposing)
-            return;
-        if ((key <= 2) && (event.ctrlKey || event.altKey || event.metaKey))
-            return;
-        event.preventDefault();
-        var modifiers = (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0);
-        _henchou_web_event(callback, 1 + key, modifiers);
-    });
+    henchou.node(node).henchouButton = callback;
 });
 
 EM_JS(void, js_hold_focus, (int node), {
-    henchou.node(node).addEventListener("mousedown", function(event) {
-        if (!event.target.closest("button"))
-            event.preventDefault();
-    });
+    henchou.node(node).henchouHoldsFocus = true;
 });
 
 EM_JS(int, js_after, (int milliseconds, int callback), {

@@ -141,10 +141,11 @@ public:
         FTimer = Dom::After(Pause, [this] {
             FTimer = 0;
             // A new element each time: the same words said again are news too.
-            Dom::SetText(FRegion, "");
-            const Dom::TNode said = Dom::Create("span");
-            Dom::SetText(said, FPending);
-            Dom::Append(FRegion, said);
+            if (FSaid)
+                Dom::Remove(FSaid);
+            FSaid = Dom::Create("span");
+            Dom::SetText(FSaid, FPending);
+            Dom::Append(FRegion, FSaid);
         });
     }
 
@@ -154,6 +155,7 @@ public:
 
 private:
     Dom::TNode FRegion;
+    Dom::TNode FSaid = 0;
     int FTimer = 0;
     std::string FPending;
 };
@@ -257,28 +259,29 @@ class TWebPanelPeer final : public TPanelPeer, public TElement {
 public:
     TWebPanelPeer(TPanel& panel, TElement& parent)
         : TElement(Element("div", "panel"), &parent, &parent.Form()), FPanel(panel), FBevels(Element("span", "bevels")),
-          FInner(Element("div", "inner")), FLine(Element("span", "line")), FName(Element("span", "name")),
-          FCaption(Element("span", "caption"))
+          FInner(Element("div", "inner")), FName(Element("span", "name")), FCaption(Element("span", "caption"))
     {
         Dom::SetAttribute(Node(), "id", panel.Name());
         Dom::SetAttribute(FBevels, "aria-hidden", "true");
         Dom::Append(Node(), FBevels);
         Dom::Append(Node(), FInner);
-        Dom::Append(FInner, FLine);
-        Dom::Append(FLine, FName);
-        Dom::Append(FLine, FCaption);
+        Dom::Append(FInner, FName);
+        Dom::Append(FInner, FCaption);
     }
 
     void* NativeHandle() const override { return static_cast<TElement*>(const_cast<TWebPanelPeer*>(this)); }
     void SetBounds(const TRect& bounds) override
     {
-        FSize = bounds.Size();
         PlaceAt(bounds);
-        Paint();
+        if (bounds.Size() != FSize || FEdges.empty()) {
+            FSize = bounds.Size();
+            PaintBevels();
+        }
+        PaintCaption();
     }
     void CaptionChanged() override
     {
-        Paint();
+        PaintCaption();
         const TAccessibleDesign* design = FPanel.Accessible();
         if (design && design->Announced && design->Describe && Form().Shown())
             Form().Announcer().Announce(design->Describe(FPanel.Caption()));
@@ -289,20 +292,34 @@ protected:
     void ChildAdded() override { Name(); }
 
 private:
-    void Paint()
+    TPanelGeometry Geometry() const
     {
         const int em = Form().Em();
-        const TPanelGeometry g =
-            PanelGeometry(FSize, FPanel.BevelOuter(), FPanel.BevelInner(), TextWidth(FPanel.Caption(), em), em);
-        Dom::SetText(FBevels, "");
+        return PanelGeometry(FSize, FPanel.BevelOuter(), FPanel.BevelInner(), TextWidth(FPanel.Caption(), em), em);
+    }
+
+    // The bevels and the area inside them, where the panel's size has changed.
+    void PaintBevels()
+    {
+        const TPanelGeometry g = Geometry();
+        for (Dom::TNode edge : FEdges)
+            Dom::Remove(edge);
+        FEdges.clear();
         for (const TBevelEdge& edge : g.Bevels) {
             const Dom::TNode span = Element("span", edge.Colour == TBevelColour::Light ? "light" : "dark");
             Place(span, edge.Rect);
             Dom::Append(FBevels, span);
+            FEdges.push_back(span);
         }
         Place(FInner, g.Inner);
-        Dom::SetStyle(FLine, "left", Pixels(g.Caption.X - g.Inner.Left));
-        Dom::SetStyle(FLine, "top", Pixels(g.Caption.Y - g.Inner.Top));
+    }
+
+    // The caption's line: where it goes depends on its width.
+    void PaintCaption()
+    {
+        const TPanelGeometry g = Geometry();
+        Dom::SetStyle(FCaption, "left", Pixels(g.Caption.X - g.Inner.Left));
+        Dom::SetStyle(FCaption, "top", Pixels(g.Caption.Y - g.Inner.Top));
         Dom::SetText(FCaption, FPanel.Caption());
     }
 
@@ -325,9 +342,10 @@ private:
 
     TPanel& FPanel;
     TSize FSize;
-    // The caption's line holds the row's name, which only assistive technology reads, before the caption, so that
-    // the two are read as one line.
-    Dom::TNode FBevels, FInner, FLine, FName, FCaption;
+    std::vector<Dom::TNode> FEdges;
+    // The row's name, which only assistive technology reads, stands on the caption's line, before it, so that the two
+    // are read as one line; the caption is moved from the line's start to where the geometry puts it.
+    Dom::TNode FBevels, FInner, FName, FCaption;
 };
 
 class TWebButtonPeer final : public TButtonPeer, public TElement {
