@@ -46,7 +46,8 @@ TWO_FRAMES = "new Promise((done) => requestAnimationFrame(() => requestAnimation
 
 
 class ChartChecks:
-    """Mixed into a unittest.TestCase whose self.browser has the page open, at its start, before each test."""
+    """Mixed into a unittest.TestCase whose self.browser has the page open, at its start, before each test, and
+    whose reopen() opens it anew; its pictures' names begin with self.browser_name."""
 
     def settle_after_keys(self):
         """Presses F2, which the chart ignores, and waits until its keyup has reached the page and two frames have
@@ -77,6 +78,8 @@ class ChartChecks:
             b.click("Button1")
             b.wait_rows(presses)
             self.assertEqual(b.focused(), "Button1")
+            if presses == 1:
+                b.screenshot(f"{self.browser_name}-after-one-press")
         self.settle_after_keys()
         self.assertEqual(b.rows(), chart(0))
 
@@ -89,14 +92,12 @@ class ChartChecks:
         b.wait_rows(1)
         self.assertEqual(b.focused(), "Button1")
 
-    def check_key(self, key, presses, reopen):
+    def check_key(self, key, presses):
         b = self.browser
-        b.value(COUNT_KEYS)
         b.keys(key)
         self.settle_after_keys()
         self.assertEqual(b.rows(), chart(presses), f"after {key} at the start")
         self.assertEqual(b.focused(), "Button1", f"after {key}")
-        reopen()
 
     def check_focus_move(self, start, key, end):
         b = self.browser
@@ -104,10 +105,16 @@ class ChartChecks:
         wait_for(lambda: b.focused() == start, f"the focus on {start}")
         b.keys(key)
         wait_for(lambda: b.focused() == end, f"{key} to take the focus from {start} to {end}")
-        b.value(COUNT_KEYS)
         self.settle_after_keys()
         self.assertEqual(b.rows(), chart(0), f"{key} on {start} pressed nothing")
         self.assertEqual(b.focused(), end)
+
+    def check_tap(self):
+        """A tap presses as a click does: once."""
+        self.browser.tap("Button1")
+        self.browser.wait_rows(1)
+        self.settle_after_keys()
+        self.assertEqual(self.browser.rows(), chart(1), "one tap, one press")
 
     def check_columns(self):
         """Each row's twelve cells stand at the same x in all four rows, at one fixed pitch."""
@@ -136,3 +143,29 @@ class ChartChecks:
         ended = b.value("""(() => { const e = document.getElementById("ended");
             return e && e.getClientRects().length > 0 ? e.textContent.trim() : null; })()""")
         self.assertTrue(ended, "the page says the program has ended")
+
+
+class ChartTests(ChartChecks):
+    """The tests every browser runs."""
+
+    def test_start(self):
+        self.check_start()
+        self.browser.screenshot(f"{self.browser_name}-start")
+
+    def test_clicks(self):
+        self.check_clicks()
+
+    def test_click_focuses(self):
+        self.check_click_focuses()
+
+    def test_keys(self):
+        for key, presses in KEY_PRESSES:
+            with self.subTest(key=key):
+                self.check_key(key, presses)
+                self.reopen()
+
+    def test_focus_moves(self):
+        for start, key, end in FOCUS_MOVES:
+            with self.subTest(start=start, key=key):
+                self.check_focus_move(start, key, end)
+                self.reopen()

@@ -13,8 +13,8 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chartchecks import FOCUS_MOVES, KEY_PRESSES, ChartChecks, COUNT_KEYS, CONTROLS  # noqa: E402
-from webharness import (ROW_NAMES, ROWS, Chromium, Server, Timeout, announcement, chart,  # noqa: E402
+from chartchecks import CONTROLS, TWO_FRAMES, ChartChecks, ChartTests  # noqa: E402
+from webharness import (ROW_NAMES, ROWS, Chromium, Server, announcement, chart,  # noqa: E402
                         site_folder, wait_for)
 
 
@@ -56,39 +56,11 @@ class PageTest(unittest.TestCase):
         return self.browser.cdp(command, params)
 
 
-class Input(PageTest, ChartChecks):
-    def test_start(self):
-        self.check_start()
-        self.browser.screenshot("chromium-start")
-
-    def test_clicks(self):
-        self.browser.click("Button1")
-        self.browser.wait_rows(1)
-        self.browser.screenshot("chromium-after-one-press")
-        self.reopen()
-        self.check_clicks()
-
-    def test_click_focuses(self):
-        self.check_click_focuses()
-
-    def test_keys(self):
-        for key, presses in KEY_PRESSES:
-            with self.subTest(key=key):
-                self.check_key(key, presses, self.reopen)
-
-    def test_focus_moves(self):
-        for start, key, end in FOCUS_MOVES:
-            with self.subTest(start=start, key=key):
-                self.check_focus_move(start, key, end)
-                self.reopen()
+class Input(PageTest, ChartTests):
+    browser_name = "chromium"
 
     def test_tap(self):
-        """A tap presses as a click does: once."""
-        self.browser.value(COUNT_KEYS)
-        self.browser.tap("Button1")
-        self.browser.wait_rows(1)
-        self.settle_after_keys()
-        self.assertEqual(self.browser.rows(), chart(1), "one tap, one press")
+        self.check_tap()
 
     def test_columns_and_face(self):
         for presses in (0, 5):
@@ -164,11 +136,7 @@ class Phone(PageTest, ChartChecks):
         b.screenshot("chromium-phone")
 
     def test_tap(self):
-        self.browser.value(COUNT_KEYS)
-        self.browser.tap("Button1")
-        self.browser.wait_rows(1)
-        self.settle_after_keys()
-        self.assertEqual(self.browser.rows(), chart(1), "one tap, one press")
+        self.check_tap()
         self.check_columns()
 
 
@@ -207,7 +175,7 @@ class Appearance(PageTest):
     def media(self, *features):
         self.cdp("Emulation.setEmulatedMedia", {"features": [{"name": n, "value": v} for n, v in features]})
         # The page's styles follow a change of the media at once; a frame later it is drawn.
-        self.browser.value("new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)))")
+        self.browser.value(TWO_FRAMES)
 
     def row_colours(self):
         return [tuple(colour(c) for c in self.browser.value(f"{ROW_COLOURS}({json.dumps(row)})")) for row in ROWS]
@@ -328,7 +296,6 @@ class Accessibility(PageTest, ChartChecks):
         b.keys(*["Space"] * 7)
         b.wait_rows(7)
         wait_for(lambda: self.live_region() == announcement(7), "the storm's announcement")
-        b.value(COUNT_KEYS)
         self.settle_after_keys()
         said = b.value("henchouSaid")
         gaps = b.value("henchouPressed.slice(1).map((t, i) => Math.round(t - henchouPressed[i]))")
@@ -428,7 +395,6 @@ class Safety(PageTest):
             b.click("Button1")
         b.wait_rows(3)
         b.value("navigator.serviceWorker.ready.then(() => true)")
-        b.value(COUNT_KEYS)
         logs, events = b.take_logs()
         errors = [f"{e['level']} {e.get('source')}: {e['message']}" for e in logs if e["level"] in ("SEVERE", "WARNING")]
         self.assertEqual(errors, [], "the console")

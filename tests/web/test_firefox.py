@@ -8,10 +8,11 @@ import sys
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from chartchecks import FOCUS_MOVES, KEY_PRESSES, ChartChecks  # noqa: E402
+from chartchecks import ChartTests  # noqa: E402
 from webharness import BiDiError, Firefox, Server, site_folder, wait_for  # noqa: E402
 
-class InFirefox(unittest.TestCase, ChartChecks):
+class InFirefox(unittest.TestCase, ChartTests):
+    browser_name = "firefox"
     @classmethod
     def setUpClass(cls):
         cls.server = Server(site_folder())
@@ -33,27 +34,6 @@ class InFirefox(unittest.TestCase, ChartChecks):
 
     def reopen(self):
         self.browser.open(self.server.origin + "/")
-
-    def test_start(self):
-        self.check_start()
-        self.browser.screenshot("firefox-start")
-
-    def test_clicks(self):
-        self.check_clicks()
-
-    def test_click_focuses(self):
-        self.check_click_focuses()
-
-    def test_keys(self):
-        for key, presses in KEY_PRESSES:
-            with self.subTest(key=key):
-                self.check_key(key, presses, self.reopen)
-
-    def test_focus_moves(self):
-        for start, key, end in FOCUS_MOVES:
-            with self.subTest(start=start, key=key):
-                self.check_focus_move(start, key, end)
-                self.reopen()
 
     def test_columns(self):
         for presses in (0, 7):

@@ -171,11 +171,48 @@ def find_text_nodes_js():
     """
 
 
+class Page:
+    """What the suites ask of the page in any browser; a browser gives value() (a JavaScript expression's value,
+    a promise's once settled) and picture() (a PNG of the viewport, in base64)."""
+
+    def state(self):
+        return self.value("document.documentElement.dataset.state || ''")
+
+    def wait_state(self, state):
+        wait_for(lambda: self.state() == state, f"the page's state {state!r}")
+
+    def rows(self):
+        """The four rows' texts, top to bottom as they stand on the screen."""
+        return self.value(ROWS_ON_SCREEN)
+
+    def wait_rows(self, presses):
+        want = chart(presses)
+        seen = []
+
+        def rows():
+            seen[:] = [self.rows()]
+            return seen[0] == want
+
+        try:
+            return wait_for(rows, f"the rows after {presses} presses")
+        except Timeout as e:
+            raise Timeout(f"{e}: rows {seen[0]!r}") from None
+
+    def focused(self):
+        return self.value("document.activeElement ? document.activeElement.id : ''")
+
+    def screenshot(self, name):
+        path = os.path.join(pictures_folder(), f"{name}.png")
+        with open(path, "wb") as f:
+            f.write(base64.b64decode(self.picture()))
+        return path
+
+
 # ---------------------------------------------------------------------------------------------------------------
 # Chromium
 
 
-class Chromium:
+class Chromium(Page):
     """Debian's Chromium, headless, through chromedriver (Selenium) with the DevTools protocol beside it."""
 
     def __init__(self, width=800, height=600, extra_arguments=()):
@@ -236,32 +273,6 @@ class Chromium:
         if state:
             self.wait_state(state)
 
-    def state(self):
-        return self.js("return document.documentElement.dataset.state || ''")
-
-    def wait_state(self, state):
-        wait_for(lambda: self.state() == state, f"the page's state {state!r}")
-
-    def rows(self):
-        """The four rows' texts, top to bottom as they stand on the screen."""
-        return self.value(ROWS_ON_SCREEN)
-
-    def wait_rows(self, presses):
-        want = chart(presses)
-        seen = []
-
-        def rows():
-            seen[:] = [self.rows()]
-            return seen[0] == want
-
-        try:
-            return wait_for(rows, f"the rows after {presses} presses")
-        except Timeout as e:
-            raise Timeout(f"{e}: rows {seen[0]!r}") from None
-
-    def focused(self):
-        return self.js("return document.activeElement ? document.activeElement.id : ''")
-
     def centre(self, element_id):
         box = self.js("const b = document.getElementById(arguments[0]).getBoundingClientRect();"
                       "return [b.left + b.width / 2, b.top + b.height / 2]", element_id)
@@ -295,12 +306,8 @@ class Chromium:
         self.cdp("Input.dispatchTouchEvent", {"type": "touchStart", "touchPoints": [point]})
         self.cdp("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})
 
-    def screenshot(self, name):
-        data = self.cdp("Page.captureScreenshot", {"format": "png"})["data"]
-        path = os.path.join(pictures_folder(), f"{name}.png")
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
-        return path
+    def picture(self):
+        return self.cdp("Page.captureScreenshot", {"format": "png"})["data"]
 
     def take_logs(self):
         """What the browser logged (console messages, refused loads) and the DevTools protocol's events since the
@@ -319,7 +326,7 @@ class BiDiError(RuntimeError):
     pass
 
 
-class Firefox:
+class Firefox(Page):
     """Firefox ESR, headless, driven through its own WebDriver BiDi socket (Debian has no geckodriver)."""
 
     PREFERENCES = {
@@ -422,31 +429,6 @@ class Firefox:
         if state:
             self.wait_state(state)
 
-    def state(self):
-        return self.js("document.documentElement.dataset.state || ''")
-
-    def wait_state(self, state):
-        wait_for(lambda: self.state() == state, f"the page's state {state!r}")
-
-    def rows(self):
-        return self.value(ROWS_ON_SCREEN)
-
-    def wait_rows(self, presses):
-        want = chart(presses)
-        seen = []
-
-        def rows():
-            seen[:] = [self.rows()]
-            return seen[0] == want
-
-        try:
-            return wait_for(rows, f"the rows after {presses} presses")
-        except Timeout as e:
-            raise Timeout(f"{e}: rows {seen[0]!r}") from None
-
-    def focused(self):
-        return self.js("document.activeElement ? document.activeElement.id : ''")
-
     def element(self, element_id):
         result = self.send("script.evaluate", {"expression": f"document.getElementById({json.dumps(element_id)})",
                                                "target": {"context": self.context}, "awaitPromise": False})
@@ -471,12 +453,8 @@ class Firefox:
         self.send("input.performActions",
                   {"context": self.context, "actions": [{"type": "key", "id": "keyboard", "actions": actions}]})
 
-    def screenshot(self, name):
-        data = self.send("browsingContext.captureScreenshot", {"context": self.context})["data"]
-        path = os.path.join(pictures_folder(), f"{name}.png")
-        with open(path, "wb") as f:
-            f.write(base64.b64decode(data))
-        return path
+    def picture(self):
+        return self.send("browsingContext.captureScreenshot", {"context": self.context})["data"]
 
 
 def deserialize(value):
