@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chartchecks import CONTROLS, TWO_FRAMES, ChartChecks, ChartTests  # noqa: E402
-from webharness import (ROW_NAMES, ROWS, Chromium, Server, announcement, chart,  # noqa: E402
+from webharness import (ROW_NAMES, ROWS, Chromium, announcement, chart, close, serve_and_open,  # noqa: E402
                         site_folder, wait_for)
 
 
@@ -24,20 +24,16 @@ class PageTest(unittest.TestCase):
     width, height = 800, 600
 
     @classmethod
+    def folder(cls):
+        return site_folder()
+
+    @classmethod
     def setUpClass(cls):
-        cls.server = Server(site_folder())
-        try:
-            cls.browser = Chromium(cls.width, cls.height)
-        except Exception:
-            cls.server.stop()
-            raise
+        cls.server, cls.browser = serve_and_open(cls.folder(), Chromium, cls.width, cls.height)
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
+        close(cls.server, cls.browser)
 
     def setUp(self):
         # What the browser logged before this test is not this test's.
@@ -350,14 +346,6 @@ class Offline(PageTest):
             self.cdp("Network.emulateNetworkConditions",
                      {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
 
-    @classmethod
-    def tearDownClass(cls):
-        # The server was stopped by the test itself.
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
-
 
 class Safety(PageTest):
     def test_policy(self):
@@ -415,14 +403,8 @@ class ErrorBox(PageTest):
     """The page whose handler throws: the error box as a modal dialog, OK closes it, the program goes on."""
 
     @classmethod
-    def setUpClass(cls):
-        failing = os.environ.get("HENCHOU_WEB_FAILING", "")
-        cls.server = Server(failing)
-        try:
-            cls.browser = Chromium(cls.width, cls.height)
-        except Exception:
-            cls.server.stop()
-            raise
+    def folder(cls):
+        return site_folder("HENCHOU_WEB_FAILING")
 
     def reopen(self):
         self.browser.open(self.server.origin + "/", state=None)

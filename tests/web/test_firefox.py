@@ -9,25 +9,17 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chartchecks import ChartTests  # noqa: E402
-from webharness import BiDiError, Firefox, Server, site_folder, wait_for  # noqa: E402
+from webharness import BiDiError, Firefox, close, serve_and_open, site_folder, wait_for  # noqa: E402
 
 class InFirefox(unittest.TestCase, ChartTests):
     browser_name = "firefox"
     @classmethod
     def setUpClass(cls):
-        cls.server = Server(site_folder())
-        try:
-            cls.browser = Firefox()
-        except Exception:
-            cls.server.stop()
-            raise
+        cls.server, cls.browser = serve_and_open(site_folder(), Firefox)
 
     @classmethod
     def tearDownClass(cls):
-        try:
-            cls.browser.quit()
-        finally:
-            cls.server.stop()
+        close(cls.server, cls.browser)
 
     def setUp(self):
         self.reopen()

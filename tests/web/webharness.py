@@ -124,16 +124,35 @@ class Server:
             self.process = None
 
 
+def serve_and_open(folder, browser, *arguments):
+    """A server of `folder` and a browser (a class of this module) made with `arguments`, neither left running
+    when the other cannot start."""
+    server = Server(folder)
+    try:
+        return server, browser(*arguments)
+    except Exception:
+        server.stop()
+        raise
+
+
+def close(server, browser):
+    try:
+        browser.quit()
+    finally:
+        server.stop()
+
+
 def pictures_folder():
     folder = os.environ.get("HENCHOU_WEB_PICTURES") or os.path.join(tempfile.gettempdir(), "henchou-web-pictures")
     os.makedirs(folder, exist_ok=True)
     return folder
 
 
-def site_folder():
-    folder = os.environ.get("HENCHOU_WEB_SITE", "")
-    if not os.path.isfile(os.path.join(folder, "index.html")):
-        raise RuntimeError(f"no site at {folder!r} (HENCHOU_WEB_SITE): build it with scripts/build-web")
+def site_folder(variable="HENCHOU_WEB_SITE"):
+    """The built page that `variable` names (the site, or the failing page beside it)."""
+    folder = os.environ.get(variable, "")
+    if not folder or not os.path.isfile(os.path.join(folder, "index.html")):
+        raise RuntimeError(f"no page at {folder!r} ({variable}): build it with scripts/build-web")
     return folder
 
 
