@@ -4,7 +4,7 @@
 # that draws them, a phone's screen, dark and high-contrast, the accessibility tree and axe-core, offline through
 # the service worker, the page's safety (its Content-Security-Policy, no other origin, nothing stored), the end,
 # and the error box. Each class is one ctest test, with a browser of its own:
-#   test_chromium.py Input|Phone|Appearance|Accessibility|Offline|Safety|ErrorBox
+#   test_chromium.py Input|Layout|Phone|Appearance|Accessibility|Offline|Safety|ErrorBox
 # HENCHOU_WEB_SITE names the built site, HENCHOU_WEB_FAILING the page whose handler throws, HENCHOU_AXE axe-core's
 # axe.min.js, HENCHOU_WEB_PICTURES where the pictures go.
 import json
@@ -134,6 +134,43 @@ class Phone(PageTest, ChartChecks):
     def test_tap(self):
         self.check_tap()
         self.check_columns()
+
+
+# Each control's box in CSS pixels, relative to the chart's top left corner (Panel1's).
+BOXES = f"""(() => {{ const origin = document.getElementById("Panel1").getBoundingClientRect();
+    return Object.fromEntries({json.dumps(CONTROLS)}.map((id) => {{
+        const r = document.getElementById(id).getBoundingClientRect();
+        return [id, [r.left - origin.left, r.top - origin.top, r.width, r.height]]; }})); }})()"""
+
+# The design's places and sizes: the rows stacked in Panel1 inside its bevel, the bar below, the two buttons on it.
+DESIGN = {
+    "Panel1": [0, 0, 400, 97], "Panel2": [1, 1, 398, 24], "Panel5": [1, 25, 398, 24], "Panel3": [1, 49, 398, 24],
+    "Panel6": [1, 73, 398, 23], "Panel4": [0, 97, 400, 31], "Button1": [240, 100, 75, 25],
+    "Button2": [320, 100, 75, 25],
+}
+
+
+class Layout(PageTest, ChartChecks):
+    """The chart at the design's measures on a desktop's screen, centred, at one and at two device pixels per CSS
+    pixel."""
+
+    def test_design(self):
+        for scale in (1, 2):
+            with self.subTest(scale=scale):
+                self.cdp("Emulation.setDeviceMetricsOverride",
+                         {"width": 800, "height": 600, "deviceScaleFactor": scale, "mobile": False})
+                self.reopen()
+                boxes = self.browser.value(BOXES)
+                for control, want in DESIGN.items():
+                    for got, expected, what in zip(boxes[control], want, ("left", "top", "width", "height")):
+                        self.assertAlmostEqual(got, expected, delta=0.01, msg=f"{control}'s {what}")
+                chart_box = self.browser.value("""(() => { const r = document.getElementById("Panel1")
+                    .getBoundingClientRect(); return [r.left, r.top, innerWidth, innerHeight]; })()""")
+                left, top, width, height = chart_box
+                self.assertAlmostEqual(left, (width - 400) / 2, delta=1, msg="centred across")
+                self.assertAlmostEqual(top, (height - 128) / 2, delta=1, msg="centred down")
+                self.check_columns()
+                self.browser.screenshot(f"chromium-scale-{scale}")
 
 
 def colour(text):
