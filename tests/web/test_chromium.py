@@ -4,7 +4,7 @@
 # that draws them, a phone's screen, dark and high-contrast, the accessibility tree and axe-core, offline through
 # the service worker, the page's safety (its Content-Security-Policy, no other origin, nothing stored), the end,
 # and the error box. Each class is one ctest test, with a browser of its own:
-#   test_chromium.py Input|Layout|Phone|Appearance|Accessibility|Offline|Safety|ErrorBox
+#   test_chromium.py Input|Layout|Phone|Appearance|Accessibility|Offline|Install|Safety|ErrorBox
 # HENCHOU_WEB_SITE names the built site, HENCHOU_WEB_FAILING the page whose handler throws, HENCHOU_AXE axe-core's
 # axe.min.js, HENCHOU_WEB_PICTURES where the pictures go.
 import json
@@ -14,7 +14,7 @@ import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from chartchecks import CONTROLS, TWO_FRAMES, ChartChecks, ChartTests  # noqa: E402
-from webharness import (ROW_NAMES, ROWS, Chromium, announcement, chart, close, serve_and_open,  # noqa: E402
+from webharness import (ROW_NAMES, ROWS, TITLE, Chromium, announcement, chart, close, serve_and_open,  # noqa: E402
                         site_folder, wait_for)
 
 
@@ -382,6 +382,29 @@ class Offline(PageTest):
         finally:
             self.cdp("Network.emulateNetworkConditions",
                      {"offline": False, "latency": 0, "downloadThroughput": -1, "uploadThroughput": -1})
+
+
+class Install(PageTest):
+    def test_installable(self):
+        """Chromium finds the page installable as an app: its manifest names it, gives its icons and a window of
+        its own, and the service worker is there."""
+        self.browser.value("navigator.serviceWorker.ready.then(() => true)")
+        found = self.cdp("Page.getAppManifest")
+        self.assertEqual(found["errors"], [])
+        manifest = found["manifest"]
+        self.assertEqual(manifest["name"], TITLE)
+        self.assertEqual(manifest["display"], "kStandalone")
+        sizes = {icon["sizes"] for icon in manifest["icons"]}
+        self.assertLessEqual({"192x192", "512x512"}, sizes)
+        for icon in manifest["icons"]:
+            self.assertTrue(icon["url"].startswith(self.server.origin + "/"), icon["url"])
+            size = int(icon["sizes"].split("x")[0])
+            # The icon is there, at the size the manifest says.
+            got = self.browser.value(f"""new Promise((done) => {{ const i = new Image();
+                i.onload = () => done([i.naturalWidth, i.naturalHeight]); i.onerror = () => done(null);
+                i.src = {json.dumps(icon["url"])}; }})""")
+            self.assertEqual(got, [size, size], icon["url"])
+        self.assertEqual(self.cdp("Page.getInstallabilityErrors")["installabilityErrors"], [])
 
 
 class Safety(PageTest):
