@@ -7,6 +7,7 @@
 #include <emscripten/emscripten.h>
 
 #include <map>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -104,17 +105,64 @@ EM_JS(void, js_focus, (int node), {
     henchou.focusLater = document.activeElement === element ? null : element;
 });
 
-// The first frame, where it is the tree the program built, is kept and becomes the program's; one that differs (a page
-// of an older build) is replaced.
+// What the program did to its elements before its form was first shown, done now in one step: one call into the page
+// instead of one for each thing done to them. `done` holds each thing done, its fields apart (31) and the things apart
+// (30): c node tag, a node name value, s node property value, t node text, p parent child, r node, b node callback,
+// f node. Where the page's first frame of the form is the same tree, the frame's elements are kept and become the
+// program's (what is painted stays painted; their places are the style sheet's, written from the same tree); a
+// frame that differs (a page of an older build) is replaced; with none, the form goes into the page's main part.
+EM_JS(void, js_take_elements, (const char* done, int form, const char* title), {
+    var made = {};
+    var styles = {};
+    UTF8ToString(done).split(String.fromCharCode(30)).forEach(function(thing) {
+        var f = thing.split(String.fromCharCode(31));
+        var e = made[f[1]];
+        switch (f[0]) {
+        case "c": made[f[1]] = document.createElement(f[2]); break;
+        case "a": e.setAttribute(f[2], f[3]); break;
+        case "s": (styles[f[1]] = styles[f[1]] || []).push(f[2], f[3]); break;
+        case "t": e.textContent = f[2]; break;
+        case "p": e.appendChild(made[f[2]]); break;
+        case "r": e.remove(); delete made[f[1]]; break;
+        case "b": e.henchouButton = +f[2]; break;
+        case "f": e.henchouHoldsFocus = true; break;
+        }
+    });
+    var built = made[form];
+    var frame = document.getElementById(built.id);
+    var kept = new Map();
+    if (frame && henchou.same(built, frame)) {
+        (function pair(b, f) {
+            kept.set(b, f);
+            f.henchouButton = b.henchouButton;
+            f.henchouHoldsFocus = b.henchouHoldsFocus;
+            for (var i = 0; i < b.children.length; ++i)
+                pair(b.children[i], f.children[i]);
+        })(built, frame);
+    } else if (frame) {
+        frame.replaceWith(built);
+    } else {
+        (document.querySelector("main") || document.body).appendChild(built);
+    }
+    document.title = UTF8ToString(title);
+    for (var node in made) {
+        var element = kept.get(made[node]);
+        if (!element) {
+            element = made[node];
+            var s = styles[node] || [];
+            for (var i = 0; i < s.length; i += 2)
+                element.style.setProperty(s[i], s[i + 1]);
+        }
+        while (henchou.nodes.length <= +node)
+            henchou.nodes.push(null);
+        henchou.nodes[+node] = element;
+    }
+});
+
 EM_JS(void, js_show_form, (int node, const char* title), {
     var form = henchou.node(node);
     document.title = UTF8ToString(title);
-    var frame = document.getElementById(form.id);
-    if (frame && henchou.same(form, frame))
-        henchou.adopt(form, frame);
-    else if (frame)
-        frame.replaceWith(form);
-    else
+    if (!form.isConnected)
         (document.querySelector("main") || document.body).appendChild(form);
 });
 
@@ -241,46 +289,97 @@ std::string MadeInJavaScript(Make make)
 
 } // namespace
 
+namespace {
+// Until the first form is shown, what is done to the elements is written down here, and done in one step when it is
+// shown (js_take_elements); from then on every element is the page's, and each thing is done at once.
+bool Live = false;
+std::string Done;
+Dom::TNode LastMade = 0;
+
+void Note(char what, std::initializer_list<std::string_view> fields)
+{
+    Done += what;
+    for (std::string_view field : fields) {
+        Done += '\x1f';
+        Done += field;
+    }
+    Done += '\x1e';
+}
+
+std::string Number(int n)
+{
+    return std::to_string(n);
+}
+} // namespace
+
 namespace Dom {
 
 TNode Create(std::string_view tag)
 {
-    return js_create(Text(tag).c_str());
+    if (Live)
+        return js_create(Text(tag).c_str());
+    Note('c', {Number(++LastMade), tag});
+    return LastMade;
 }
 
 void SetAttribute(TNode node, std::string_view name, std::string_view value)
 {
-    js_set_attribute(node, Text(name).c_str(), Text(value).c_str());
+    if (Live)
+        js_set_attribute(node, Text(name).c_str(), Text(value).c_str());
+    else
+        Note('a', {Number(node), name, value});
 }
 
 void SetStyle(TNode node, std::string_view property, std::string_view value)
 {
-    js_set_style(node, Text(property).c_str(), Text(value).c_str());
+    if (Live)
+        js_set_style(node, Text(property).c_str(), Text(value).c_str());
+    else
+        Note('s', {Number(node), property, value});
 }
 
 void SetText(TNode node, std::string_view text)
 {
-    js_set_text(node, Text(text).c_str());
+    if (Live)
+        js_set_text(node, Text(text).c_str());
+    else
+        Note('t', {Number(node), text});
 }
 
 void Append(TNode parent, TNode child)
 {
-    js_append(parent, child);
+    if (Live)
+        js_append(parent, child);
+    else
+        Note('p', {Number(parent), Number(child)});
 }
 
 void Remove(TNode node)
 {
-    js_remove(node);
+    if (Live)
+        js_remove(node);
+    else
+        Note('r', {Number(node)});
 }
 
+// Before the form is shown there is nothing to focus.
 void Focus(TNode node)
 {
-    js_focus(node);
+    if (Live)
+        js_focus(node);
 }
 
 void ShowForm(TNode form, std::string_view title)
 {
-    js_show_form(form, Text(title).c_str());
+    if (Live)
+        js_show_form(form, Text(title).c_str());
+    else
+    {
+        Live = true;
+        js_take_elements(Done.c_str(), form, Text(title).c_str());
+        Done.clear();
+        Done.shrink_to_fit();
+    }
 }
 
 void ShowEnded(std::string_view title, std::string_view text, std::string_view restart)
@@ -303,12 +402,18 @@ void Listen(TNode button, TButtonEvents events)
         const TKey keys[] = {TKey::Tab, TKey::Next, TKey::Previous, TKey::Enter, TKey::Escape};
         events.Key({keys[what - 1], (detail & 1) != 0, (detail & 2) != 0, (detail & 4) != 0});
     });
-    js_listen(button, callback);
+    if (Live)
+        js_listen(button, callback);
+    else
+        Note('b', {Number(button), Number(callback)});
 }
 
 void HoldFocus(TNode form)
 {
-    js_hold_focus(form);
+    if (Live)
+        js_hold_focus(form);
+    else
+        Note('f', {Number(form)});
 }
 
 int After(int milliseconds, std::function<void()> then)

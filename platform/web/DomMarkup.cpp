@@ -4,8 +4,9 @@
 // rules of a style sheet instead, each found by the nearest id above it and the element's place under that.
 #include "Dom.h"
 
-#include "DomMarkup.h"
 #include "Application.h"
+#include "DomMarkup.h"
+#include "DomTree.h"
 #include "Toolkit.h"
 
 #include <string>
@@ -13,75 +14,16 @@
 #include <vector>
 
 namespace {
-struct TElement {
-    std::string Tag;
-    std::vector<std::pair<std::string, std::string>> Attributes;
-    std::vector<std::pair<std::string, std::string>> Styles;
-    std::string Text;
-    std::vector<Dom::TNode> Children;
-    Dom::TNode Parent = 0;
-};
-
-std::vector<TElement>& Elements()
-{
-    static std::vector<TElement> elements(1);
-    return elements;
-}
-
-TElement& At(Dom::TNode node)
-{
-    return Elements()[std::size_t(node)];
-}
+using DomTree::At;
+using DomTree::Attribute;
 
 Dom::TNode ShownForm = 0;
 std::string ShownTitle;
 
-void Set(std::vector<std::pair<std::string, std::string>>& list, std::string_view name, std::string_view value)
-{
-    for (auto& [n, v] : list)
-        if (n == name) {
-            v = value;
-            return;
-        }
-    list.emplace_back(name, value);
-}
-
-const std::string* Find(const TElement& e, std::string_view name)
-{
-    for (const auto& [n, v] : e.Attributes)
-        if (n == name)
-            return &v;
-    return nullptr;
-}
-
-std::string Escaped(std::string_view text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
-void Detach(Dom::TNode node)
-{
-    TElement& e = At(node);
-    if (!e.Parent)
-        return;
-    std::erase(At(e.Parent).Children, node);
-    e.Parent = 0;
-}
-
 std::string Selector(Dom::TNode node)
 {
-    const TElement& e = At(node);
-    if (const std::string* id = Find(e, "id"))
+    const DomTree::TElement& e = At(node);
+    if (const std::string* id = Attribute(e, "id"))
         return "#" + *id;
     const std::vector<Dom::TNode>& siblings = At(e.Parent).Children;
     std::size_t place = 0;
@@ -90,27 +32,11 @@ std::string Selector(Dom::TNode node)
     return Selector(e.Parent) + ">:nth-child(" + std::to_string(place + 1) + ")";
 }
 
-void WriteMarkup(std::string& out, Dom::TNode node)
-{
-    const TElement& e = At(node);
-    out += "<" + e.Tag;
-    for (const auto& [name, value] : e.Attributes)
-        out += value.empty() ? " " + name : " " + name + "=\"" + Escaped(value) + "\"";
-    out += ">" + Escaped(e.Text);
-    for (Dom::TNode child : e.Children)
-        WriteMarkup(out, child);
-    out += "</" + e.Tag + ">";
-}
-
 void WriteRules(std::string& out, Dom::TNode node)
 {
-    const TElement& e = At(node);
-    if (!e.Styles.empty()) {
-        out += Selector(node) + "{";
-        for (const auto& [property, value] : e.Styles)
-            out += property + ":" + value + ";";
-        out += "}\n";
-    }
+    const DomTree::TElement& e = At(node);
+    if (!e.Styles.empty())
+        out += Selector(node) + "{" + DomTree::Declarations(e) + "}\n";
     for (Dom::TNode child : e.Children)
         WriteRules(out, child);
 }
@@ -118,7 +44,7 @@ void WriteRules(std::string& out, Dom::TNode node)
 // What the page shows: the texts only assistive technology reads are left to the system's faces.
 void WriteText(std::string& out, Dom::TNode node)
 {
-    const std::string* className = Find(At(node), "class");
+    const std::string* className = Attribute(At(node), "class");
     if (className && (*className == "unseen" || *className == "name"))
         return;
     out += At(node).Text;
@@ -131,37 +57,32 @@ namespace Dom {
 
 TNode Create(std::string_view tag)
 {
-    Elements().push_back({std::string(tag), {}, {}, {}, {}, 0});
-    return TNode(Elements().size() - 1);
+    return DomTree::Create(tag);
 }
 
 void SetAttribute(TNode node, std::string_view name, std::string_view value)
 {
-    Set(At(node).Attributes, name, value);
+    DomTree::SetAttribute(node, name, value);
 }
 
 void SetStyle(TNode node, std::string_view property, std::string_view value)
 {
-    Set(At(node).Styles, property, value);
+    DomTree::SetStyle(node, property, value);
 }
 
 void SetText(TNode node, std::string_view text)
 {
-    for (TNode child : std::vector<TNode>(At(node).Children))
-        Detach(child);
-    At(node).Text = text;
+    DomTree::SetText(node, text);
 }
 
 void Append(TNode parent, TNode child)
 {
-    Detach(child);
-    At(parent).Children.push_back(child);
-    At(child).Parent = parent;
+    DomTree::Append(parent, child);
 }
 
 void Remove(TNode node)
 {
-    Detach(node);
+    DomTree::Remove(node);
 }
 
 // The focus is the program's to give once it runs: an autofocus in the frame would come after it and be refused.
@@ -212,7 +133,7 @@ void WriteFirstFrame(std::FILE* out)
 {
     std::string text = "--- title\n" + ShownTitle + "\n--- markup\n";
     if (ShownForm) {
-        WriteMarkup(text, ShownForm);
+        DomTree::WriteMarkup(text, ShownForm);
         text += "\n--- css\n";
         WriteRules(text, ShownForm);
         text += "--- text\n";

@@ -37,18 +37,6 @@ var henchou = {
             if (!henchou.same(built.childNodes[i], frame.childNodes[i]))
                 return false;
         return true;
-    },
-    // The first frame's elements become the program's, with the styles and what the program listens to of the ones
-    // it built: what the page has painted stays on the screen as it is.
-    adopt: function(built, frame) {
-        var handle = henchou.nodes.indexOf(built);
-        if (handle > 0)
-            henchou.nodes[handle] = frame;
-        frame.style.cssText = built.style.cssText;
-        frame.henchouButton = built.henchouButton;
-        frame.henchouHoldsFocus = built.henchouHoldsFocus;
-        for (var i = 0; i < built.children.length; ++i)
-            henchou.adopt(built.children[i], frame.children[i]);
     }
 };
 
