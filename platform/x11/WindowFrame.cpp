@@ -90,8 +90,9 @@ QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
     const xcb_atom_t extents = Atom(own.get(), "_NET_FRAME_EXTENTS");
     // In force before the request goes out, so that the answer cannot come between the two.
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    if (xcb_generic_error_t* error =
-            xcb_request_check(own.get(), xcb_change_window_attributes_checked(own.get(), window, XCB_CW_EVENT_MASK, &mask))) {
+    const xcb_void_cookie_t selected =
+        xcb_change_window_attributes_checked(own.get(), window, XCB_CW_EVENT_MASK, &mask);
+    if (xcb_generic_error_t* error = xcb_request_check(own.get(), selected)) {
         std::free(error);
         return {};
     }

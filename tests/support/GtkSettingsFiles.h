@@ -19,7 +19,8 @@ inline const std::vector<TGtkSettingsFile>& GtkSettingsFiles()
 {
     using namespace std::string_literals;
     static const std::vector<TGtkSettingsFile> files = {
-        {"usual", "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-application-prefer-dark-theme=1\n", {"Adwaita-dark", true}},
+        {"usual", "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-application-prefer-dark-theme=1\n",
+         {"Adwaita-dark", true}},
         {"empty", "", {}},
         {"comments", "# gtk-theme-name=A\n[Settings]\n  #gtk-theme-name=B\n\ngtk-font-name=Cantarell 11\n", {}},
         // GLib's booleans: four words, their case counting; blanks after one (a '\r' of the line's end too).
@@ -37,7 +38,8 @@ inline const std::vector<TGtkSettingsFile>& GtkSettingsFiles()
         {"boolean-then-word", "[Settings]\ngtk-application-prefer-dark-theme=true dark\n", {}},
         // The value given last under a spelling of the key counts; one GTK cannot read leaves the file's earlier.
         {"later-wins", "[Settings]\ngtk-theme-name=A\ngtk-theme-name=B\n", {"B", std::nullopt}},
-        {"later-unreadable", "[Settings]\ngtk-application-prefer-dark-theme=1\ngtk-application-prefer-dark-theme=yes\n", {}},
+        {"later-unreadable", "[Settings]\ngtk-application-prefer-dark-theme=1\ngtk-application-prefer-dark-theme=yes\n",
+         {}},
         {"underscores", "[Settings]\ngtk_theme_name=A\ngtk_application_prefer_dark_theme=1\n", {"A", true}},
         {"underscores-then-unreadable", "[Settings]\ngtk_application_prefer_dark_theme=0\n"
                                         "gtk-application-prefer-dark-theme=yes\n", {std::nullopt, false}},
@@ -60,7 +62,8 @@ inline const std::vector<TGtkSettingsFile>& GtkSettingsFiles()
         // Groups: only [Settings], by that name, every one of that name.
         {"other-group", "[Other]\ngtk-theme-name=A\n[Settings]\ngtk-application-prefer-dark-theme=0\n[More]\n"
                         "gtk-theme-name=C\n", {std::nullopt, false}},
-        {"settings-twice", "[Settings]\ngtk-theme-name=A\n[Other]\n[Settings]\ngtk-theme-name=B\n", {"B", std::nullopt}},
+        {"settings-twice", "[Settings]\ngtk-theme-name=A\n[Other]\n[Settings]\ngtk-theme-name=B\n",
+         {"B", std::nullopt}},
         {"group-case", "[settings]\ngtk-theme-name=A\n", {}},
         {"group-then-bytes", "[Settings] \xa9\ngtk-theme-name=A\n", {"A", std::nullopt}},
         {"group-utf-8", "[Einstellungen für GTK]\n[Settings]\ngtk-theme-name=A\n", {"A", std::nullopt}},

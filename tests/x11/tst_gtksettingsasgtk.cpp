@@ -158,9 +158,10 @@ void Compare(const TCase& c)
         ::unsetenv("XDG_CONFIG_HOME");
     else
         ::setenv("XDG_CONFIG_HOME", configHome.c_str(), 1);
-    if (c.ConfigDirs)
-        ::setenv("XDG_CONFIG_DIRS",
-                 Replaced(Replaced(c.ConfigDirs, "$A", (Scratch / "a").string()), "$B", (Scratch / "b").string()).c_str(), 1);
+    if (c.ConfigDirs) {
+        const std::string dirs = Replaced(c.ConfigDirs, "$A", (Scratch / "a").string());
+        ::setenv("XDG_CONFIG_DIRS", Replaced(dirs, "$B", (Scratch / "b").string()).c_str(), 1);
+    }
     else
         ::unsetenv("XDG_CONFIG_DIRS");
     const std::string gtk = GtkAnswer();
