@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // How the program's life ends from outside: termination signals and the session manager's log-off end the loop
-// at once, also with an error box open, without the window's close path; the chart is left as it was.
+// at once, also with an error box open, without the window's close path; the chart is left as it was. A signal's
+// grace, in which the program must have ended, runs on after the loop has taken the signal.
 #include "Application.h"
 #include "FormTest.h"
 #include "Loops.h"
@@ -9,6 +10,7 @@
 
 #include <csignal>
 #include <stdexcept>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +50,14 @@ void Fail(TObject*)
 {
     throw std::runtime_error("failure");
 }
+
+// The milliseconds left of the grace that a signal started (SIGALRM's timer), 0 where none runs.
+long GraceLeft()
+{
+    itimerval left = {};
+    ::getitimer(ITIMER_REAL, &left);
+    return left.it_value.tv_sec * 1000 + left.it_value.tv_usec / 1000;
+}
 } // namespace
 
 class TestLifetime : public QObject {
@@ -66,8 +76,10 @@ void TestLifetime::init()
     QVERIFY(CreateShown());
 }
 
+// The grace would end this process, which goes on to the next test as a program would not.
 void TestLifetime::cleanup()
 {
+    ::alarm(0);
     Destroy();
 }
 
@@ -112,6 +124,11 @@ void TestLifetime::endsTheLoop()
     QCOMPARE(closes.Count, 0);
     QVERIFY(Window()->isVisible()); // the run time takes the window down after the loop, not the signal
     QCOMPARE(Transposition(), 1);
+    // The teardown that follows is the grace's to bound, as the loop was: a signal's grace runs on.
+    if (way == BySignal)
+        QVERIFY2(GraceLeft() > 0, "the grace was cancelled");
+    else
+        QCOMPARE(GraceLeft(), 0L);
 }
 
 // A signal that comes while the program is still starting (here, while an error box of the start is open)
