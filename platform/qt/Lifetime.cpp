@@ -2,6 +2,7 @@
 // Starting the toolkit without aborting, and ending the program cleanly on signals and at log-off.
 #include "Lifetime.h"
 
+#include "CommandLine.h"
 #include "DesktopAppearance.h"
 #include "PlatformChoice.h"
 #include "Process.h"
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +34,7 @@
 // --- start-up ---
 
 namespace {
+// The name the program was started by (ProgramNameOf), as the command line's answers give it too.
 std::string ProgramName;
 
 // Writes a line of the program's own to the standard error, from any thread, in any state of the toolkit.
@@ -151,8 +152,7 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {
-    const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
-    ProgramName = executable.substr(executable.find_last_of('/') + 1);
+    ProgramName = ProgramNameOf(argc > 0 ? argv[0] : nullptr);
 #if defined(Q_OS_LINUX)
     MakeCharacterTypeUtf8();
     KeepDBusFromStartingABus();
