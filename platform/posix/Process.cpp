@@ -78,7 +78,7 @@ void KeepDBusFromStartingABus()
 // malloc arena of its own, each reserving 64 MB of the limit at once: the toolkit's X reader and D-Bus threads take
 // much of a 160 MB limit so, and a thread started after them finds no room for its stack. All threads share the
 // main arena instead.
-bool MemoryLimited()
+bool AddressSpaceOrDataLimited()
 {
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit limit = {};
@@ -90,7 +90,7 @@ bool MemoryLimited()
 
 void ShareOneArenaUnderAMemoryLimit()
 {
-    if (MemoryLimited())
+    if (AddressSpaceOrDataLimited())
         ::mallopt(M_ARENA_MAX, 1);
 }
 

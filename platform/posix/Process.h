@@ -19,8 +19,8 @@ void MakeCharacterTypeUtf8();
 // The D-Bus library kept from starting a session bus of its own where there is none to use.
 void KeepDBusFromStartingABus();
 
-// Whether the process's address space or data is limited (ulimit -v, ulimit -d).
-bool MemoryLimited();
+// Whether the process's address space or its data is limited (ulimit -v, ulimit -d).
+bool AddressSpaceOrDataLimited();
 // Under such a limit the threads share one malloc arena.
 void ShareOneArenaUnderAMemoryLimit();
 

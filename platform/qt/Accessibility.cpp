@@ -2,7 +2,7 @@
 // What assistive technology can read of the layer's window and panels: the chart is painted text, so it is exposed
 // here, and what changes in it is told.
 //
-// Orca 43 on Qt 6.4, as tried: Orca says a change unasked only of the object that has the focus, and of a few kinds of
+// With Orca 43 and Qt 6.4: Orca says a change unasked only of the object that has the focus, and of a few kinds of
 // object wherever they are. Qt 6.4 sends a changed name or description without its new text, which Orca 43 needs,
 // so neither is ever heard; and a value change of a row, which is not the focus, is dropped. What Orca does say at
 // once is a notification that shows inside a status bar, by its name alone (no role). So the window holds a status
