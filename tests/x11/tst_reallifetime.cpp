@@ -476,6 +476,7 @@ void TestRealLifetime::frozenServerEndsWithinTheGrace()
         program.waitForFinished();
         QFAIL(qPrintable(QStringLiteral("still running %1 ms after the first of %2 signals").arg(took).arg(sent)));
     }
+    qInfo("ended %lld ms after the first of %d signals", took, sent);
     QVERIFY2(took <= Grace + Margin,
              qPrintable(QStringLiteral("ended %1 ms after the first of %2 signals, past its grace").arg(took).arg(sent)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
