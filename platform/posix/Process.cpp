@@ -114,7 +114,7 @@ constexpr unsigned GraceSeconds = 3;
 
 // Starts the grace, where none runs: a later signal does not extend it, or a signal repeated again and again (Ctrl+C
 // held down, a service manager's stop repeated) would keep a hung program alive. Its end is SIGALRM, the program's
-// own. getitimer and alarm are system calls without state in the C library, safe in a signal handler.
+// own. alarm is safe in a signal handler, and so on Linux is getitimer: a system call with no state in the C library.
 void StartTheGrace()
 {
     itimerval left = {};
