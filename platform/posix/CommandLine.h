@@ -17,7 +17,15 @@ struct TCommandLineAnswer {
     std::string Output; // written to the standard output
     std::string Error;  // written to the standard error: one line
 };
-TCommandLineAnswer AnswerCommandLine(std::span<const std::string_view> arguments);
+// `program` is the name the messages give the program (ProgramNameOf): the error line, the help's usage line and
+// the command it points to; --version and the manual's name say the program's own name, henchou, whatever it was
+// started by.
+TCommandLineAnswer AnswerCommandLine(std::string_view program, std::span<const std::string_view> arguments);
+
+// The name the program was started by, which every message of its own begins with ("NAME: ..."): the last part of
+// the path it was started by (argv[0]), as the user typed it or a link or a launcher named it, so that a command a
+// message points to is one the user can type; "henchou" where the path names none.
+std::string ProgramNameOf(const char* started);
 
 // Reads the process's command line; where there is something to answer, writes it and ends the program (status 1
 // where the answer cannot be written). Called before the toolkit or any thread starts.

@@ -88,6 +88,7 @@ QString SampleText(const TFormDesign& design)
 // own click that is being delivered).
 void Free(QWidget* widget)
 {
+    ForgetControl(widget);
     if (Application && Application->Dispatching()) {
         widget->hide();
         widget->deleteLater();

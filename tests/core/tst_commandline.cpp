@@ -52,7 +52,7 @@ CHECK_CASE(answers)
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
-        const TCommandLineAnswer answer = AnswerCommandLine(row.Arguments);
+        const TCommandLineAnswer answer = AnswerCommandLine("henchou", row.Arguments);
         CHECK_EQ(answer.Run, row.Answer == What::Run);
         CHECK_EQ(answer.Status, row.Answer == What::Refused ? 2 : 0);
         CHECK_EQ(answer.Error, Expected(row.Answer, row.Line));
@@ -65,11 +65,40 @@ CHECK_CASE(answers)
     }
 }
 
+// The name the messages give the program is the one it was started by; its version and its manual keep its own.
+CHECK_CASE(programName)
+{
+    struct Row {
+        const char* Started; // argv[0]
+        std::string_view Name;
+    };
+    const Row rows[] = {
+        {"henchou", "henchou"},
+        {"/usr/bin/henchou", "henchou"},
+        {"./chart", "chart"},
+        {"/opt/tools/transposition-chart", "transposition-chart"},
+        {"", "henchou"},
+        {nullptr, "henchou"},
+        {"/usr/bin/", "henchou"},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Started ? row.Started : "(none)");
+        CHECK_EQ(ProgramNameOf(row.Started), std::string(row.Name));
+    }
+
+    const std::vector<std::string_view> bogus = {"--bogus"}, help = {"--help"}, version = {"--version"};
+    CHECK_EQ(AnswerCommandLine("chart", bogus).Error, std::string("chart: unknown option '--bogus'; see 'chart --help'\n"));
+    const std::string usage = AnswerCommandLine("chart", help).Output;
+    CHECK(usage.starts_with("Usage: chart [OPTION]\n"));
+    CHECK(usage.find("man henchou") != std::string::npos);
+    CHECK_EQ(AnswerCommandLine("chart", version).Output, std::string("henchou " HENCHOU_VERSION "\n"));
+}
+
 // The help names what the program is, both options and the manual.
 CHECK_CASE(helpText)
 {
     const std::vector<std::string_view> help = {"--help"};
-    const std::string text = AnswerCommandLine(help).Output;
+    const std::string text = AnswerCommandLine("henchou", help).Output;
     for (const char* part : {"transposition chart", "-h, --help", "--version", "man henchou"}) {
         CHECK_ROW(part);
         CHECK(text.find(part) != std::string::npos);
