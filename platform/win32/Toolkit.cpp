@@ -3,9 +3,8 @@
 // keyboard, the screen, the error box, and the peers' factory.
 #include "Win32.h"
 
+#include "Accessible.h"
 #include "Win32Handle.h"
-
-#include <objbase.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -123,8 +122,6 @@ class TWinToolkit final : public TToolkit {
 public:
     TWinToolkit()
     {
-        // The run time's COM, for Active Accessibility's objects.
-        CoInitialize(nullptr);
         HINSTANCE instance = GetModuleHandleW(nullptr);
         RegisterWindowClasses(instance);
         WNDCLASSEXW application{};
@@ -147,7 +144,7 @@ public:
     {
         DestroyWindow(TheApplicationWindow);
         TheApplicationWindow = nullptr;
-        CoUninitialize();
+        EndAccessibility();
     }
 
     std::string ExecutablePath() const override { return ProgramPath(); }
