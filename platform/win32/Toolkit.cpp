@@ -212,9 +212,13 @@ void WindowNotMade()
         text += "\n" + Utf8(said);
     }
     LocalFree(reason);
-    // Before the application exists (its window is the first made), the title it would have.
-    ErrorBox(Application ? Application->Title() : ApplicationTitleOf(ProgramPath(), LowerCaseOf), text);
+    ErrorBox(Application ? Application->Title() : ApplicationTitleAtStart(), text);
     std::exit(EXIT_FAILURE);
+}
+
+std::string ApplicationTitleAtStart()
+{
+    return ApplicationTitleOf(ProgramPath(), LowerCaseOf);
 }
 
 HWND ApplicationWindow()
@@ -283,9 +287,6 @@ std::string Utf8(std::wstring_view text)
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
     return utf8;
 }
-
-// The program has no console to answer on: its arguments are ignored.
-void TakeCommandLine(int, char*[]) {}
 
 std::unique_ptr<TToolkit> StartToolkit(const char*)
 {

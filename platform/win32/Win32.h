@@ -48,6 +48,10 @@ T SystemCall(const wchar_t* library, const char* name)
     return module ? reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
 }
 
+// The application's title before the application exists (the command line's answer, a window not made): the one
+// it will have.
+std::string ApplicationTitleAtStart();
+
 // Ends the program when a window of the layer cannot be made (the system is out of resources, or a hook refused
 // it): the error box says so, and the program ends with a failure status.
 [[noreturn]] void WindowNotMade();
