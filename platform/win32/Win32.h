@@ -99,6 +99,9 @@ class TWinFormPeer : public TFormPeer, public TWinPeer {
 public:
     void* NativeHandle() const override { return Window(); }
     virtual UINT Dpi() const = 0;
+    // Whether the form's windows stand where the core puts them: from the form's first show on. Before it the
+    // core's sizes and places are kept, and given to the windows once, as the form is first shown.
+    virtual bool Placed() const = 0;
     virtual HFONT Font() const = 0;
     // Line height of the font ("W"), in device pixels.
     virtual int LineHeight() const = 0;
