@@ -204,12 +204,6 @@ public:
             // The close box, the system menu's Close and Alt+F4: the form's one close path.
             FForm.Close();
             return 0;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wParam && Application)
-                Application->Terminate();
-            return 0;
         case WM_GETDPISCALEDSIZE: {
             // The frame around the client area the form has, at the new density (the system would scale the whole
             // frame, and the client area could end a pixel off).

@@ -107,10 +107,11 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
         if (TForm* main = MainForm())
             main->Close();
         return 0;
+    // Log-off and shutdown, which every top-level window is asked about, are answered here alone: accepted, and
+    // the loop ends, without the form's close path.
     case WM_QUERYENDSESSION:
-        return TRUE; // log-off and shutdown are accepted
+        return TRUE;
     case WM_ENDSESSION:
-        // The session ends: the loop ends, without the window's close path.
         if (wParam && Application)
             Application->Terminate();
         return 0;
