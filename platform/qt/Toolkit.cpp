@@ -4,11 +4,11 @@
 
 #include "Accessibility.h"
 #include "Application.h"
-#include "CommandLine.h"
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"
 #include "Process.h"
+#include "ProgramArguments.h"
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The program's command line on Windows: the Linux program's rule (CommandLine.h), with /? for --help. A program
+// The program's command line on Windows: the rule of CommandLine.h, with /? for --help. A program
 // of the Windows subsystem has no console of its own: the answer goes to the standard handle the program was given
 // (a file, a pipe), else to the console of the program that started it, else into a message box.
 #include "Win32.h"
@@ -11,11 +11,7 @@
 #include <vector>
 
 namespace {
-constexpr std::string_view Usage = "Usage: henchou [OPTION]\n"
-                                   "Shows 変調確認表, a transposition chart for musicians, in a window.\n"
-                                   "\n"
-                                   "  -h, --help, /?  show this help and exit\n"
-                                   "      --version   show the version and exit\n";
+constexpr TCommandLineStyle Style{.Windows = true};
 
 // The arguments after the program's name, as the system splits the command line (CommandLineToArgvW, in shell32,
 // which only a command line with arguments loads), in UTF-8. `/?` stands for --help where an option may stand.
@@ -26,15 +22,8 @@ std::vector<std::string> Arguments()
     int count = 0;
     LPWSTR* words = split ? split(GetCommandLineW(), &count) : nullptr;
     std::vector<std::string> arguments;
-    bool options = true;
-    for (int i = 1; i < count; ++i) {
-        std::string argument = Utf8(words[i]);
-        if (argument == "--")
-            options = false;
-        else if (options && argument == "/?")
-            argument = "--help";
-        arguments.push_back(std::move(argument));
-    }
+    for (int i = 1; i < count; ++i)
+        arguments.push_back(Utf8(words[i]));
     LocalFree(words);
     return arguments;
 }
@@ -79,18 +68,15 @@ TWritten Write(DWORD which, std::string_view text)
 }
 } // namespace
 
-void TakeCommandLine(int argc, char*[])
+void TakeCommandLine(int argc, char* argv[])
 {
     if (argc <= 1)
         return; // nothing to read
     const std::vector<std::string> arguments = Arguments();
     const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-    TCommandLineAnswer answer = AnswerCommandLine(views);
+    const TCommandLineAnswer answer = AnswerCommandLine(ProgramNameOf(argv[0], Style), views, Style);
     if (answer.Run)
         return;
-    const std::string_view help[] = {"--help"};
-    if (answer.Status == 0 && answer.Output == AnswerCommandLine(help).Output)
-        answer.Output = Usage; // the options as a Windows program has them
     const bool refused = answer.Status != 0;
     const std::string& text = refused ? answer.Error : answer.Output;
     switch (Write(refused ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE, text)) {

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The program's command line, as a Linux program's: what each set of arguments asks for, before the toolkit starts.
+// The program's command line: what each set of arguments asks for, before the toolkit starts, as Linux and Windows
+// write it.
 #include "CommandLine.h"
 
 #include "Check.h"
@@ -104,6 +105,41 @@ CHECK_CASE(helpText)
         CHECK(text.find(part) != std::string::npos);
     }
     CHECK(text.ends_with("\n"));
+}
+
+// Windows writes the same rule its own way: "/?" asks for the help where an option may stand, folders end at "\\"
+// too, and the help points to no manual page. Elsewhere "/?" is an argument like any other.
+CHECK_CASE(windowsStyle)
+{
+    const TCommandLineStyle windows{.Windows = true};
+    const std::vector<std::string_view> slash = {"/?"}, afterDashes = {"--", "/?"}, help = {"--help"};
+    const TCommandLineAnswer answer = AnswerCommandLine("henchou", slash, windows);
+    CHECK(!answer.Run);
+    CHECK_EQ(answer.Status, 0);
+    CHECK(answer.Output.starts_with("Usage: henchou [OPTION]\n"));
+    CHECK(answer.Output.find("-h, --help, /?") != std::string::npos);
+    CHECK(answer.Output.find("man ") == std::string::npos);
+    CHECK_EQ(AnswerCommandLine("henchou", help, windows).Output, answer.Output);
+    CHECK_EQ(AnswerCommandLine("henchou", afterDashes, windows).Error,
+             std::string("henchou: unexpected argument '/?'; see 'henchou --help'\n"));
+    CHECK_EQ(AnswerCommandLine("henchou", slash).Error, std::string("henchou: unexpected argument '/?'; see 'henchou --help'\n"));
+
+    struct Row {
+        const char* Started;
+        std::string_view Windows, Linux;
+    };
+    const Row rows[] = {
+        {"C:\\Program Files\\Henchou\\henchou.exe", "henchou", "C:\\Program Files\\Henchou\\henchou.exe"},
+        {"C:/Apps/Chart.EXE", "Chart", "Chart.EXE"},
+        {"henchou", "henchou", "henchou"},
+        {"C:\\Apps\\", "henchou", "C:\\Apps\\"},
+        {".exe", ".exe", ".exe"},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Started);
+        CHECK_EQ(ProgramNameOf(row.Started, windows), std::string(row.Windows));
+        CHECK_EQ(ProgramNameOf(row.Started), std::string(row.Linux));
+    }
 }
 
 CHECK_MAIN()

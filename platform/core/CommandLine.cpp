@@ -1,26 +1,26 @@
 // SPDX-License-Identifier: MIT
+// The command line's rule: what the arguments ask for, and the name the messages give the program.
 #include "CommandLine.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <vector>
 
 namespace {
 // The program's own name: its version's line and its manual page's.
 constexpr std::string_view OwnName = "henchou";
 
-std::string Usage(std::string_view program)
+std::string Usage(std::string_view program, TCommandLineStyle style)
 {
-    return "Usage: " + std::string(program) +
-           " [OPTION]\n"
-           "Shows 変調確認表, a transposition chart for musicians, in a window.\n"
-           "\n"
-           "  -h, --help     show this help and exit\n"
-           "      --version  show the version and exit\n"
-           "\n"
-           "The manual: man " +
+    const std::string usage = "Usage: " + std::string(program) +
+                              " [OPTION]\n"
+                              "Shows 変調確認表, a transposition chart for musicians, in a window.\n"
+                              "\n";
+    if (style.Windows)
+        return usage + "  -h, --help, /?  show this help and exit\n"
+                       "      --version   show the version and exit\n";
+    return usage + "  -h, --help     show this help and exit\n"
+                   "      --version  show the version and exit\n"
+                   "\n"
+                   "The manual: man " +
            std::string(OwnName) + "\n";
 }
 
@@ -48,28 +48,32 @@ TCommandLineAnswer Refused(std::string_view program, std::string_view what, std:
             std::string(program) + ": " + std::string(what) + " " + Quoted(argument) + "; see '" +
                 std::string(program) + " --help'\n"};
 }
-
-bool WriteAll(std::FILE* stream, const std::string& text)
-{
-    return std::fwrite(text.data(), 1, text.size(), stream) == text.size() && std::fflush(stream) == 0;
-}
 } // namespace
 
-std::string ProgramNameOf(const char* started)
+std::string ProgramNameOf(const char* started, TCommandLineStyle style)
 {
     const std::string_view path = started ? started : "";
-    const std::string_view name = path.substr(path.find_last_of('/') + 1);
+    std::string_view name = path.substr(path.find_last_of(style.Windows ? "/\\" : "/") + 1);
+    // A Windows command names a program without its ".exe" as well.
+    if (style.Windows && name.size() > 4) {
+        std::string extension(name.substr(name.size() - 4));
+        for (char& c : extension)
+            c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (extension == ".exe")
+            name.remove_suffix(4);
+    }
     return name.empty() ? std::string(OwnName) : std::string(name);
 }
 
-TCommandLineAnswer AnswerCommandLine(std::string_view program, std::span<const std::string_view> arguments)
+TCommandLineAnswer AnswerCommandLine(std::string_view program, std::span<const std::string_view> arguments,
+                                     TCommandLineStyle style)
 {
     bool options = true;
     for (const std::string_view argument : arguments) {
         if (options && argument == "--") {
             options = false;
-        } else if (options && (argument == "--help" || argument == "-h")) {
-            return {false, 0, Usage(program), {}};
+        } else if (options && (argument == "--help" || argument == "-h" || (style.Windows && argument == "/?"))) {
+            return {false, 0, Usage(program, style), {}};
         } else if (options && argument == "--version") {
             return {false, 0, std::string(OwnName) + " " HENCHOU_VERSION "\n", {}};
         } else if (options && argument.size() > 1 && argument.front() == '-') {
@@ -80,23 +84,4 @@ TCommandLineAnswer AnswerCommandLine(std::string_view program, std::span<const s
         }
     }
     return {};
-}
-
-void TakeProgramArguments(int argc, char* argv[])
-{
-    std::vector<std::string_view> arguments;
-    for (int i = 1; i < argc && argv[i]; ++i)
-        arguments.emplace_back(argv[i]);
-    const std::string program = ProgramNameOf(argc > 0 ? argv[0] : nullptr);
-    const TCommandLineAnswer answer = AnswerCommandLine(program, arguments);
-    if (answer.Run)
-        return;
-    if (!WriteAll(stdout, answer.Output)) {
-        // A help that cannot be written (a full disc, a closed output) is no success.
-        const int error = errno;
-        WriteAll(stderr, program + ": cannot write the standard output: " + std::strerror(error) + "\n");
-        std::exit(1);
-    }
-    WriteAll(stderr, answer.Error);
-    std::exit(answer.Status);
 }
