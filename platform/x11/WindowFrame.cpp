@@ -126,17 +126,20 @@ QMargins RequestFrameExtents(xcb_connection_t* connection, xcb_window_t window)
 }
 } // namespace
 
+QMargins FrameInWindowPixels(const QWidget* window, const QMargins& device)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    return QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio), qRound(device.right() / ratio),
+                    qRound(device.bottom() / ratio));
+}
+
 QMargins FrameMarginsBeforeShow(QWidget* window)
 {
     QMargins margins = window->windowHandle() ? window->windowHandle()->frameMargins() : QMargins();
     if (margins.isNull()) {
-        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>()) {
-            // The window manager answers in device pixels; the window is placed in device-independent ones.
-            const qreal ratio = window->devicePixelRatioF();
-            const QMargins device = RequestFrameExtents(x11->connection(), static_cast<xcb_window_t>(window->winId()));
-            margins = QMargins(qRound(device.left() / ratio), qRound(device.top() / ratio),
-                               qRound(device.right() / ratio), qRound(device.bottom() / ratio));
-        }
+        if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+            margins = FrameInWindowPixels(
+                window, RequestFrameExtents(x11->connection(), static_cast<xcb_window_t>(window->winId())));
     }
     return margins;
 }
