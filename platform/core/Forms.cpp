@@ -76,7 +76,7 @@ void TForm::CheckDesign() const
         if (c.Class == cTPanel)
             panels.insert(c.Name);
         if (c.OnClick && c.Class != cTButton)
-            fail(std::string(c.Name) + " is not a button and has no OnClick");
+            fail(std::string(c.Name) + " has an OnClick, which only a button has");
         checkHandler(c.OnClick, std::string(c.Name) + ".OnClick");
     }
     for (const auto& field : Published().FFields)

@@ -41,10 +41,10 @@ TPanelGeometry PanelGeometry(TSize size, TBevelCut outer, TBevelCut inner, int t
 {
     TPanelGeometry g;
     TRect area{0, 0, size.Width, size.Height};
-    g.OuterBevel = Ring(area, outer, bevelWidth);
-    g.InnerBevel = Ring(area, inner, bevelWidth);
-    AddBevel(g.Bevels, g.OuterBevel, outer, bevelWidth);
-    AddBevel(g.Bevels, g.InnerBevel, inner, bevelWidth);
+    const TRect outerRing = Ring(area, outer, bevelWidth);
+    const TRect innerRing = Ring(area, inner, bevelWidth);
+    AddBevel(g.Bevels, outerRing, outer, bevelWidth);
+    AddBevel(g.Bevels, innerRing, inner, bevelWidth);
     g.Inner = area;
     // Right and bottom count just outside the area; '/' truncates toward zero.
     const int right = area.Left + area.Width;

@@ -51,8 +51,6 @@ struct TPanelGeometry {
     // bottom right and bottom left corners, the top and left edges the top left one. An empty ring has no edges, nor
     // has a ring too small for one (a ring one width wide has no top edge).
     std::vector<TBevelEdge> Bevels;
-    TRect OuterBevel;  // the outer bevel's ring, one bevel width wide; empty when the bevel is none
-    TRect InnerBevel;  // the inner bevel's ring, just inside the outer one; empty when none
     TRect Inner;       // inside the bevels: filled with the panel's colour; aligned children go here
     TPoint Caption;    // top left of the caption's line: centred across, in the band (top + bottom - line) / 2
 };

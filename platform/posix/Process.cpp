@@ -14,6 +14,7 @@
 #include <string>
 #include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -77,7 +78,7 @@ void KeepDBusFromStartingABus()
 // malloc arena of its own, each reserving 64 MB of the limit at once: the toolkit's X reader and D-Bus threads take
 // much of a 160 MB limit so, and a thread started after them finds no room for its stack. All threads share the
 // main arena instead.
-bool MemoryLimited()
+bool AddressSpaceOrDataLimited()
 {
     for (const int resource : {RLIMIT_AS, RLIMIT_DATA}) {
         rlimit limit = {};
@@ -89,7 +90,7 @@ bool MemoryLimited()
 
 void ShareOneArenaUnderAMemoryLimit()
 {
-    if (MemoryLimited())
+    if (AddressSpaceOrDataLimited())
         ::mallopt(M_ARENA_MAX, 1);
 }
 
@@ -97,7 +98,7 @@ void ShareOneArenaUnderAMemoryLimit()
 
 namespace {
 // What a termination signal does, on whichever thread it comes: until the loop is told of them, the program ends at
-// once; then the loop is told; once the program ends, nothing.
+// once; then the loop is told; once the program ends, nothing more than the grace below.
 enum TSignalEffect { EndAtOnce, TellTheLoop, Nothing };
 std::atomic<int> SignalEffect = EndAtOnce;
 static_assert(std::atomic<int>::is_always_lock_free);
@@ -106,30 +107,38 @@ static_assert(std::atomic<int>::is_always_lock_free);
 // file.
 int SignalEvent = -1;
 
-// How long the loop has to take a signal before the program ends without it: the loop may be stuck in the
-// toolkit (a paint waiting on the X server for ever), and a signal must end the program all the same.
+// How long the program has to end after the first signal: the loop may be stuck in the toolkit (a paint waiting on
+// an X server that has stopped answering), or the teardown after it (a widget's destruction asks the server where
+// the pointer is), and a signal must end the program all the same.
 constexpr unsigned GraceSeconds = 3;
+
+// Starts the grace, where none runs: a later signal does not extend it, or a signal repeated again and again (Ctrl+C
+// held down, a service manager's stop repeated) would keep a hung program alive. Its end is SIGALRM, the program's
+// own. alarm is safe in a signal handler, and so on Linux is getitimer: a system call with no state in the C library.
+void StartTheGrace()
+{
+    itimerval left = {};
+    if (::getitimer(ITIMER_REAL, &left) == 0 && (left.it_value.tv_sec != 0 || left.it_value.tv_usec != 0))
+        return;
+    ::alarm(GraceSeconds);
+}
 
 void OnTerminationSignal(int)
 {
     const int saved = errno;
-    switch (SignalEffect.load()) {
-    case EndAtOnce:
+    if (SignalEffect.load() == EndAtOnce) {
         // Nothing has been shown that could be left half done, nothing is to be saved.
         std::_Exit(0);
-    case TellTheLoop: {
+    }
+    if (SignalEffect.load() == TellTheLoop) {
         const std::uint64_t one = 1;
         [[maybe_unused]] const ssize_t written = ::write(SignalEvent, &one, sizeof one);
-        ::alarm(GraceSeconds);
-        break;
     }
-    default:
-        break;
-    }
+    StartTheGrace();
     errno = saved;
 }
 
-// The grace is over: the loop did not take the signal.
+// The grace is over: the program ends whatever it waits for, with the status a signal gives.
 void OnGraceOver(int)
 {
     std::_Exit(0);
@@ -139,6 +148,9 @@ void OnGraceOver(int)
 void TakeTerminationSignals()
 {
     SignalEffect = EndAtOnce;
+    struct sigaction grace = {};
+    grace.sa_handler = OnGraceOver;
+    ::sigaction(SIGALRM, &grace, nullptr);
     sigset_t all;
     sigemptyset(&all);
     for (const int signal : {SIGTERM, SIGHUP, SIGINT})
@@ -166,20 +178,14 @@ int TerminationSignalDescriptor()
 
 void TellTheLoopOfSignals()
 {
-    if (SignalEvent < 0)
-        return;
-    struct sigaction grace = {};
-    grace.sa_handler = OnGraceOver;
-    grace.sa_flags = SA_RESTART;
-    ::sigaction(SIGALRM, &grace, nullptr);
-    SignalEffect = TellTheLoop;
+    if (SignalEvent >= 0)
+        SignalEffect = TellTheLoop;
 }
 
 void ReadTerminationSignals()
 {
     std::uint64_t count = 0;
     [[maybe_unused]] const ssize_t read = ::read(SignalEvent, &count, sizeof count);
-    ::alarm(0); // taken in time
 }
 
 void DropTerminationSignals()

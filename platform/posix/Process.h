@@ -19,22 +19,23 @@ void MakeCharacterTypeUtf8();
 // The D-Bus library kept from starting a session bus of its own where there is none to use.
 void KeepDBusFromStartingABus();
 
-// Whether the process's address space or data is limited (ulimit -v, ulimit -d).
-bool MemoryLimited();
+// Whether the process's address space or its data is limited (ulimit -v, ulimit -d).
+bool AddressSpaceOrDataLimited();
 // Under such a limit the threads share one malloc arena.
 void ShareOneArenaUnderAMemoryLimit();
 
 // SIGTERM, SIGHUP and SIGINT, where the program's parent did not ignore them, are taken by a handler on whichever
 // thread they come to; none is blocked, so a program started from this one gets them as they were. Until
-// TellTheLoopOfSignals, a signal ends the program at once with status 0.
+// TellTheLoopOfSignals, a signal ends the program at once with status 0. SIGALRM is the program's from here on.
 void TakeTerminationSignals();
 // The descriptor that becomes readable when a signal comes once the loop is told of them, made on the first call;
 // -1 where none can be made (signals then go on ending the program at once).
 int TerminationSignalDescriptor();
-// From now on a signal makes the descriptor readable; where the loop has not taken it (ReadTerminationSignals)
-// a few seconds later, the program ends all the same, with status 0 (SIGALRM is the program's from here on).
+// From now on a signal makes the descriptor readable, and the first one starts a grace of a few seconds, which
+// later signals do not extend and nothing cancels: when it is over, the program ends with status 0 whatever it is
+// doing (a loop or a teardown stuck waiting on the X server).
 void TellTheLoopOfSignals();
-// Takes what the descriptor holds: the signals have been seen to.
+// Takes what the descriptor holds: the signals have been seen to. The grace runs on: the program ends within it.
 void ReadTerminationSignals();
-// A signal that comes from now on is dropped (the program is ending).
+// A signal that comes from now on (the program is ending) only starts the grace, where none runs.
 void DropTerminationSignals();

@@ -2,7 +2,7 @@
 // What assistive technology can read of the layer's window and panels: the chart is painted text, so it is exposed
 // here, and what changes in it is told.
 //
-// Orca 43 on Qt 6.4, as tried: Orca says a change unasked only of the object that has the focus, and of a few kinds of
+// With Orca 43 and Qt 6.4: Orca says a change unasked only of the object that has the focus, and of a few kinds of
 // object wherever they are. Qt 6.4 sends a changed name or description without its new text, which Orca 43 needs,
 // so neither is ever heard; and a value change of a row, which is not the focus, is dropped. What Orca does say at
 // once is a notification that shows inside a status bar, by its name alone (no role). So the window holds a status
@@ -27,6 +27,14 @@
 #include <vector>
 
 namespace {
+// The mark of a widget whose control has gone (ForgetControl).
+constexpr char ControlGone[] = "henchou-control-gone";
+
+bool Gone(const QObject* widget)
+{
+    return widget->property(ControlGone).toBool();
+}
+
 // An object that only assistive technology sees, inside the form's window: no widget, no place on the screen.
 class UnseenAccessible : public QAccessibleInterface {
 public:
@@ -112,6 +120,7 @@ public:
     }
     ~FormAccessible() override { QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(FStatus)); }
 
+    bool isValid() const override { return QAccessibleWidget::isValid() && !Gone(widget()); }
     int childCount() const override { return QAccessibleWidget::childCount() + 1; }
     QAccessibleInterface* child(int index) const override
     {
@@ -133,9 +142,14 @@ public:
             FQuiet = new QTimer(widget());
             FQuiet->setSingleShot(true);
             FQuiet->setInterval(AnnouncementPause);
+            // The window's widget, and the timer with it, may outlive its form for a while (the error box of
+            // the handler that freed the form runs its loop): a form or a row that has gone says nothing.
             QObject::connect(FQuiet, &QTimer::timeout, widget(), [this] {
-                for (const QPointer<PanelWidget>& changed : std::exchange(FChangedRows, {}))
-                    if (changed)
+                const std::vector<QPointer<PanelWidget>> changedRows = std::exchange(FChangedRows, {});
+                if (!isValid())
+                    return;
+                for (const QPointer<PanelWidget>& changed : changedRows)
+                    if (changed && !Gone(changed))
                         TellChanged(changed, true);
                 FStatus->Say(FPending);
             });
@@ -174,6 +188,9 @@ class PanelAccessible final : public QAccessibleWidget {
 public:
     explicit PanelAccessible(PanelWidget* panel) : QAccessibleWidget(panel) {}
 
+    // A panel whose control has gone has no caption or design to read.
+    bool isValid() const override { return QAccessibleWidget::isValid() && !Gone(widget()); }
+
     int childCount() const override { return int(Children().size()); }
     QAccessibleInterface* child(int index) const override
     {
@@ -193,6 +210,8 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        if (!isValid())
+            return {};
         if (!Panel()->IsRow())
             return QAccessibleWidget::text(t);
         const QString caption = Panel()->Caption();
@@ -242,6 +261,11 @@ void InstallAccessibility()
 {
     QAccessible::installFactory(LayerFactory);
     WatchAccessibilitySwitch();
+}
+
+void ForgetControl(QWidget* widget)
+{
+    widget->setProperty(ControlGone, true);
 }
 
 void AnnounceCaption(PanelWidget* panel)

@@ -7,9 +7,7 @@
 #include "XSettingsDaemon.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPalette>
-#include <QStandardPaths>
 
 #include <cstdlib>
 #include <string>
@@ -17,38 +15,14 @@
 namespace {
 bool Bypassed = false;
 
-// What GTK's settings files say, the user's over the system's. Each file is read once; one that is no regular
-// file, or too long to be GTK's, counts as none.
-TGtkSettings SettingsFiles()
-{
-    QStringList files;
-    for (const QString& dir : qEnvironmentVariable("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg")).split(QLatin1Char(':')))
-        files.prepend(dir + QStringLiteral("/gtk-3.0/settings.ini"));
-    files.prepend(QStringLiteral("/etc/gtk-3.0/settings.ini"));
-    files.append(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-                 QStringLiteral("/gtk-3.0/settings.ini"));
-    TGtkSettings settings;
-    for (const QString& file : files) {
-        const std::optional<std::string> text = ReadSmallRegularFile(QFile::encodeName(file).toStdString(), GtkSettingsFileLimit);
-        if (!text)
-            continue;
-        TGtkSettings these = ParseGtkSettings(*text);
-        if (these.ThemeName)
-            settings.ThemeName = std::move(these.ThemeName);
-        if (these.PreferDark)
-            settings.PreferDark = std::move(these.PreferDark);
-    }
-    return settings;
-}
-
 // The same three questions in the same order as Qt 6.4's GTK theme asks them of GTK.
 bool DesktopWantsDark()
 {
     const QByteArray forced = qgetenv("GTK_THEME");
     if (!forced.isEmpty())
         return ThemeIsDark(forced.toStdString());
-    const TGtkSettings files = SettingsFiles();
-    if (files.PreferDark && PrefersDark(*files.PreferDark))
+    const TGtkSettings files = DesktopGtkSettingsFiles();
+    if (files.PreferDark.value_or(false))
         return true;
     if (const std::optional<TXSettings> daemon = RunningXSettings(); daemon && daemon->ThemeName)
         return ThemeIsDark(*daemon->ThemeName);

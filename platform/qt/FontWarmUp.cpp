@@ -11,28 +11,19 @@
 #include "Process.h"
 #endif
 
-namespace {
-// Under a limit on the address space or the data (ulimit -v, ulimit -d), a second thread that allocates gets room of
-// its own, which takes a large share of such a limit; there fontconfig ran out of memory on the warm-up's thread,
-// and its out-of-memory path crashed. The toolkit survives such a limit, and so does the window, without the warm-up.
-bool AddressSpaceLimited()
-{
-#if defined(Q_OS_LINUX)
-    return MemoryLimited();
-#else
-    return false;
-#endif
-}
-} // namespace
-
 TFontWarmUp::TFontWarmUp(const QFont& font, QString sample)
 {
     // The toolkit's own threads start first, so that under a limit the warm-up can only take room that nothing
     // else needs: the accessibility bridge, made when it is first asked for, starts the toolkit's D-Bus thread,
     // without which the toolkit would wait for ever.
     QAccessible::isActive();
-    if (AddressSpaceLimited())
+#if defined(Q_OS_LINUX)
+    // Under a limit on the address space or the data, memory may run out on the warm-up's thread, and fontconfig
+    // does not survive that there (its out-of-memory path crashes); the toolkit and the window live with such a
+    // limit without the warm-up.
+    if (AddressSpaceOrDataLimited())
         return;
+#endif
     try {
         FThread = std::thread([font, sample = std::move(sample)] {
             // What the first paint asks of the font: its line height, then the advance of every character drawn,

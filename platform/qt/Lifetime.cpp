@@ -2,6 +2,7 @@
 // Starting the toolkit without aborting, and ending the program cleanly on signals and at log-off.
 #include "Lifetime.h"
 
+#include "CommandLine.h"
 #include "DesktopAppearance.h"
 #include "PlatformChoice.h"
 #include "Process.h"
@@ -23,7 +24,6 @@
 #include <cstdlib>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -34,6 +34,7 @@
 // --- start-up ---
 
 namespace {
+// The name the program was started by (ProgramNameOf), as the command line's answers give it too.
 std::string ProgramName;
 
 // Writes a line of the program's own to the standard error, from any thread, in any state of the toolkit.
@@ -95,9 +96,8 @@ std::string WhyNoPlatform()
     return "no display could be opened: cannot connect to X display \"" + display.toStdString() + "\"";
 }
 
-QtMessageHandler Previous = nullptr;
-const TPlatformChoice* Choice = nullptr;
-std::atomic<bool> Starting = false;
+// The handler that was in place before the program's: it shows the messages.
+std::atomic<QtMessageHandler> Previous = nullptr;
 
 // A message the toolkit gave while starting, kept until the start tells: where it fails, the program's one line
 // says it all; where it succeeds, a message that may be only about the X server tried in vain before Wayland is
@@ -108,7 +108,12 @@ struct TKeptMessage {
     QString Text;
     bool AboutATriedPlatform;
 };
+// The start's state, which the toolkit's threads read as they give messages, and the messages kept: all under the
+// lock, so that a message is either kept (and shown with the others once the start tells) or shown at once, and
+// the platform choice is never read once the start has let it go.
 std::mutex KeptLock;
+bool Starting = false;
+const TPlatformChoice* Choice = nullptr;
 std::vector<TKeptMessage> Kept;
 
 // The toolkit's messages, on every thread, for the program's whole life.
@@ -126,27 +131,28 @@ void Messages(QtMsgType type, const QMessageLogContext& context, const QString& 
             " (a limit on the user's processes or memory?)");
         std::_Exit(1);
     }
-    if (Starting) {
-        if (type == QtFatalMsg) {
-            // The toolkit gives up only when no platform could start. What it said before says the same at
-            // length; what the libraries under it said about why has reached the standard error already.
-            Say(WhyNoPlatform());
-            // Nothing more may run: the toolkit is half built, and its fatal path would abort.
-            std::_Exit(1);
-        }
+    std::unique_lock<std::mutex> lock(KeptLock);
+    const bool starting = Starting;
+    if (starting && type != QtFatalMsg) {
         const QByteArray category(context.category);
-        const std::lock_guard<std::mutex> lock(KeptLock);
         Kept.push_back({type, category, text, Choice && Choice->MayBeAboutATriedPlatform(category)});
         return;
     }
-    Previous(type, context, text);
+    lock.unlock(); // what follows may give messages of its own
+    if (starting) {
+        // The toolkit gives up only when no platform could start. What it said before says the same at length;
+        // what the libraries under it said about why has reached the standard error already.
+        Say(WhyNoPlatform());
+        // Nothing more may run: the toolkit is half built, and its fatal path would abort.
+        std::_Exit(1);
+    }
+    Previous.load()(type, context, text);
 }
 } // namespace
 
 std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
 {
-    const std::string_view executable = argc > 0 && argv[0] ? argv[0] : "";
-    ProgramName = executable.substr(executable.find_last_of('/') + 1);
+    ProgramName = ProgramNameOf(argc > 0 ? argv[0] : nullptr);
 #if defined(Q_OS_LINUX)
     MakeCharacterTypeUtf8();
     KeepDBusFromStartingABus();
@@ -154,25 +160,29 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv)
     TakeAppearanceWithoutGtk();
 #endif
     TPlatformChoice platform;
-    Choice = &platform;
-    Starting = true;
+    {
+        const std::lock_guard<std::mutex> lock(KeptLock);
+        Choice = &platform;
+        Starting = true;
+    }
     // Installed for the program's life; a second start in the same process (a test's) finds it in place.
     if (const QtMessageHandler previous = qInstallMessageHandler(Messages); previous != Messages)
         Previous = previous;
     auto toolkit = std::make_unique<QApplication>(argc, argv);
-    Starting = false;
-    Choice = nullptr;
     // What the X server's platform said is shown where it started; where Wayland took over, it was only about
     // the X server that was not there.
     std::vector<TKeptMessage> kept;
     {
         const std::lock_guard<std::mutex> lock(KeptLock);
+        Starting = false;
+        Choice = nullptr;
         kept.swap(Kept);
     }
     const bool triedPlatformStarted = platform.TriedPlatformStarted();
+    const QtMessageHandler show = Previous;
     for (const TKeptMessage& message : kept)
         if (!message.AboutATriedPlatform || triedPlatformStarted)
-            Previous(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()), message.Text);
+            show(message.Type, QMessageLogContext(nullptr, 0, nullptr, message.Category.constData()), message.Text);
 #if defined(Q_OS_LINUX)
     ApplyDesktopAppearance(*toolkit);
 #endif

@@ -30,12 +30,13 @@ std::unique_ptr<QApplication> StartApplication(int& argc, char** argv);
 // on whichever thread they come to (none is blocked, so a program that the toolkit starts gets them as they were):
 // until a loop of the toolkit's first runs, the program ends at once (a start that stalls, on an X server that does
 // not answer, ends too); from then on the handler tells the loop, which calls terminate once Watch has been called.
-// Where the loop is stuck and does not take it, the program ends a few seconds later all the same (SIGALRM is the
-// program's from then on).
+// The first signal also gives the program a grace of a few seconds to end in: later signals do not extend it, the
+// loop's taking the signal does not cancel it, and when it is over the program ends with status 0 whatever it
+// waits for (a loop or a teardown stuck on an X server that has stopped answering). SIGALRM is the program's.
 class TTerminationSignals {
 public:
     TTerminationSignals();
-    // A signal that comes while the program ends is dropped, and the status stays 0.
+    // A signal that comes while the program ends only starts the grace, where none runs.
     ~TTerminationSignals();
     TTerminationSignals(const TTerminationSignals&) = delete;
     TTerminationSignals& operator=(const TTerminationSignals&) = delete;

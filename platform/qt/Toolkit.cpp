@@ -4,11 +4,11 @@
 
 #include "Accessibility.h"
 #include "Application.h"
-#include "CommandLine.h"
 #include "FontWarmUp.h"
 #include "Forms.h"
 #include "Lifetime.h"
 #include "Process.h"
+#include "ProgramArguments.h"
 #include "QtHandle.h"
 #include "Widgets.h"
 #include "WindowFrame.h"
@@ -88,6 +88,7 @@ QString SampleText(const TFormDesign& design)
 // own click that is being delivered).
 void Free(QWidget* widget)
 {
+    ForgetControl(widget);
     if (Application && Application->Dispatching()) {
         widget->hide();
         widget->deleteLater();

@@ -2,7 +2,6 @@
 // The form's window, panels and push buttons as Qt widgets.
 #include "Widgets.h"
 
-#include "Application.h"
 #include "Forms.h"
 #include "Layout.h"
 

@@ -1,13 +1,14 @@
 // SPDX-License-Identifier: MIT
 // The page's elements on the browser's document. The elements stay on the JavaScript side, in a table indexed by
-// their handles (Program.pre.js); what the browser tells of them comes back through one exported function,
-// henchou_web_event, to the callback registered under its number.
+// their handles (Program.pre.js); until the first form is shown, what is done to them is only written down, and the
+// page does it all in one step when the form is shown. What the browser tells of them comes back through one exported
+// function, henchou_web_event, to the callback registered under its number.
 #include "Dom.h"
 
 #include <emscripten/emscripten.h>
 
-#include <map>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>

@@ -7,10 +7,56 @@
 #include <uiautomationcore.h>
 
 #include <algorithm>
-#include <type_traits>
 #include <vector>
 
 namespace {
+// Looks `name` up in the system's `library` into `to`, a function pointer of the call's own type.
+template <typename T>
+void LookUp(const wchar_t* library, const char* name, T& to)
+{
+    to = SystemCall<T>(library, name);
+}
+
+// The calls of COM and Active Accessibility that the windows' accessible objects need, looked up in the system's
+// DLLs when a client first asks for an object, and the thread in COM's single-threaded apartment from then on.
+// Only assistive technology asks: a start imports none of ole32, oleaut32 and oleacc, which the system would
+// otherwise load, with COM's own libraries, before the first window.
+struct TOle {
+    decltype(&::CoUninitialize) CoUninitialize = nullptr;
+    decltype(&::SysAllocStringLen) SysAllocStringLen = nullptr;
+    decltype(&::SysFreeString) SysFreeString = nullptr;
+    decltype(&::CreateStdAccessibleObject) CreateStdAccessibleObject = nullptr;
+    decltype(&::LresultFromObject) LresultFromObject = nullptr;
+    decltype(&::AccessibleObjectFromWindow) AccessibleObjectFromWindow = nullptr;
+    bool Joined = false; // the thread joined COM here, and leaves it at the end (EndAccessibility)
+};
+
+TOle TheOle;
+bool OleLookedUp = false;
+
+// The calls, all of them, or null where the system lacks one (then no client is answered).
+const TOle* Ole()
+{
+    if (!OleLookedUp) {
+        OleLookedUp = true;
+        decltype(&::CoInitialize) coInitialize = nullptr;
+        TOle& c = TheOle;
+        LookUp(L"ole32.dll", "CoInitialize", coInitialize);
+        LookUp(L"ole32.dll", "CoUninitialize", c.CoUninitialize);
+        LookUp(L"oleaut32.dll", "SysAllocStringLen", c.SysAllocStringLen);
+        LookUp(L"oleaut32.dll", "SysFreeString", c.SysFreeString);
+        LookUp(L"oleacc.dll", "CreateStdAccessibleObject", c.CreateStdAccessibleObject);
+        LookUp(L"oleacc.dll", "LresultFromObject", c.LresultFromObject);
+        LookUp(L"oleacc.dll", "AccessibleObjectFromWindow", c.AccessibleObjectFromWindow);
+        if (coInitialize && c.CoUninitialize && c.SysAllocStringLen && c.SysFreeString &&
+            c.CreateStdAccessibleObject && c.LresultFromObject && c.AccessibleObjectFromWindow)
+            c.Joined = SUCCEEDED(coInitialize(nullptr));
+        else
+            c = TOle{};
+    }
+    return TheOle.LresultFromObject ? &TheOle : nullptr;
+}
+
 std::vector<HWND> ChildWindows(HWND window)
 {
     std::vector<HWND> children;
@@ -31,25 +77,26 @@ bool IsSelf(const VARIANT& child)
     return child.vt == VT_I4 && child.lVal == CHILDID_SELF;
 }
 
-BSTR Text(std::string_view utf8)
+BSTR Text(const TOle& ole, std::wstring_view text)
 {
-    const std::wstring text = Wide(utf8);
-    return SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    return ole.SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
 }
 
-class TAccessible final : public IAccessible {
-public:
-    TAccessible(HWND window, TControl& control, IAccessible* standard)
-        : FWindow(window), FControl(control), FPeer(TWinPeer::Of(window)), FStandard(standard)
-    {
-    }
-    virtual ~TAccessible() { FStandard->Release(); }
+BSTR Text(const TOle& ole, std::string_view utf8)
+{
+    return Text(ole, std::wstring_view(Wide(utf8)));
+}
 
-    // --- IUnknown, IDispatch (no type information: clients call IAccessible directly) ---
+// IUnknown for an object of `Interface` (and of the interfaces it derives from, `Also`): counted references,
+// the object freed at the last Release.
+template <typename Interface, typename... Also>
+class TComObject : public Interface {
+public:
+    virtual ~TComObject() = default;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
     {
-        if (id == __uuidof(IUnknown) || id == __uuidof(IDispatch) || id == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
+        if (id == __uuidof(IUnknown) || id == __uuidof(Interface) || ((id == __uuidof(Also)) || ...)) {
+            *out = static_cast<Interface*>(this);
             AddRef();
             return S_OK;
         }
@@ -64,6 +111,20 @@ public:
             delete this;
         return left;
     }
+
+private:
+    LONG FReferences = 1;
+};
+
+class TAccessible final : public TComObject<IAccessible, IDispatch> {
+public:
+    TAccessible(const TOle& ole, HWND window, TControl& control, IAccessible* standard)
+        : FOle(ole), FWindow(window), FControl(control), FPeer(TWinPeer::Of(window)), FStandard(standard)
+    {
+    }
+    ~TAccessible() override { FStandard->Release(); }
+
+    // --- IDispatch (no type information: clients call IAccessible directly) ---
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override
     {
         *count = 0;
@@ -92,7 +153,7 @@ public:
         const std::vector<HWND> children = ChildWindows(FWindow);
         if (child.vt != VT_I4 || child.lVal < 1 || child.lVal > static_cast<long>(children.size()))
             return E_INVALIDARG;
-        return AccessibleObjectFromWindow(children[static_cast<std::size_t>(child.lVal - 1)], OBJID_CLIENT,
+        return FOle.AccessibleObjectFromWindow(children[static_cast<std::size_t>(child.lVal - 1)], OBJID_CLIENT,
                                           __uuidof(IDispatch), reinterpret_cast<void**>(out));
     }
 
@@ -102,7 +163,7 @@ public:
         if (!IsSelf(child) || !Alive())
             return FStandard->get_accName(child, out);
         if (const TForm* form = dynamic_cast<const TForm*>(&FControl)) {
-            *out = Text(form->Caption());
+            *out = Text(FOle, form->Caption());
             return S_OK;
         }
         const TAccessibleDesign* design = FControl.Accessible();
@@ -110,7 +171,7 @@ public:
             *out = nullptr;
             return S_FALSE;
         }
-        *out = Text(design->Name);
+        *out = Text(FOle, std::string_view(design->Name));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT child, BSTR* out) override
@@ -122,7 +183,7 @@ public:
             *out = nullptr;
             return S_FALSE;
         }
-        *out = Text(row->Caption());
+        *out = Text(FOle, row->Caption());
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT child, BSTR* out) override
@@ -135,7 +196,7 @@ public:
             *out = nullptr;
             return S_FALSE;
         }
-        *out = Text(design->Describe(row->Caption()));
+        *out = Text(FOle, design->Describe(row->Caption()));
         return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT child, VARIANT* out) override
@@ -198,24 +259,35 @@ private:
         return panel && !GetWindow(FWindow, GW_CHILD) ? panel : nullptr;
     }
 
+    const TOle& FOle;
     HWND FWindow;
     TControl& FControl;
     const TWinPeer* FPeer;
     IAccessible* FStandard;
-    LONG FReferences = 1;
 };
 } // namespace
 
 LRESULT AccessibleObject(HWND window, WPARAM flags, TControl& control)
 {
-    IAccessible* standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&standard))))
+    const TOle* ole = Ole();
+    if (!ole)
         return 0;
-    auto* object = new TAccessible(window, control, standard);
-    const LRESULT result = LresultFromObject(__uuidof(IAccessible), flags, object);
+    IAccessible* standard = nullptr;
+    if (FAILED(ole->CreateStdAccessibleObject(window, OBJID_CLIENT, __uuidof(IAccessible),
+                                              reinterpret_cast<void**>(&standard))))
+        return 0;
+    auto* object = new TAccessible(*ole, window, control, standard);
+    const LRESULT result = ole->LresultFromObject(__uuidof(IAccessible), flags, object);
     object->Release();
     return result;
+}
+
+void EndAccessibility()
+{
+    if (TheOle.Joined)
+        TheOle.CoUninitialize();
+    TheOle = TOle{};
+    OleLookedUp = false;
 }
 
 // --- announcements ---
@@ -236,13 +308,10 @@ const TUiAutomation& UiAutomation()
 {
     static const TUiAutomation calls = [] {
         TUiAutomation c;
-        const auto look = [](const char* name, auto& to) {
-            to = SystemCall<std::remove_reference_t<decltype(to)>>(L"uiautomationcore.dll", name);
-        };
-        look("UiaRaiseNotificationEvent", c.RaiseNotificationEvent);
-        look("UiaReturnRawElementProvider", c.ReturnRawElementProvider);
-        look("UiaHostProviderFromHwnd", c.HostProviderFromHwnd);
-        look("UiaDisconnectProvider", c.DisconnectProvider);
+        LookUp(L"uiautomationcore.dll", "UiaRaiseNotificationEvent", c.RaiseNotificationEvent);
+        LookUp(L"uiautomationcore.dll", "UiaReturnRawElementProvider", c.ReturnRawElementProvider);
+        LookUp(L"uiautomationcore.dll", "UiaHostProviderFromHwnd", c.HostProviderFromHwnd);
+        LookUp(L"uiautomationcore.dll", "UiaDisconnectProvider", c.DisconnectProvider);
         if (!c.RaiseNotificationEvent || !c.ReturnRawElementProvider || !c.HostProviderFromHwnd)
             return TUiAutomation{};
         return c;
@@ -262,27 +331,9 @@ constexpr HRESULT ElementNotAvailable = static_cast<HRESULT>(0x80040201); // UIA
 // The form's window to UI Automation, as the element the notifications come from. It adds nothing to what the
 // system's own provider of the window says (its name is the title, its children the child windows, each read
 // through Active Accessibility).
-struct TAnnouncementProvider final : IRawElementProviderSimple {
+struct TAnnouncementProvider final : TComObject<IRawElementProviderSimple> {
     explicit TAnnouncementProvider(HWND window) : Window(window) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID id, void** out) override
-    {
-        if (id == __uuidof(IUnknown) || id == __uuidof(IRawElementProviderSimple)) {
-            *out = static_cast<IRawElementProviderSimple*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return InterlockedIncrement(&References); }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = InterlockedDecrement(&References);
-        if (!left)
-            delete this;
-        return left;
-    }
     HRESULT STDMETHODCALLTYPE get_ProviderOptions(ProviderOptions* out) override
     {
         *out = static_cast<ProviderOptions>(ProviderOptions_ServerSideProvider | ProviderOptions_UseComThreading);
@@ -295,7 +346,7 @@ struct TAnnouncementProvider final : IRawElementProviderSimple {
     }
     HRESULT STDMETHODCALLTYPE GetPropertyValue(PROPERTYID, VARIANT* out) override
     {
-        VariantInit(out); // empty: the window's own provider answers
+        out->vt = VT_EMPTY; // the window's own provider answers
         return Window ? S_OK : ElementNotAvailable;
     }
     HRESULT STDMETHODCALLTYPE get_HostRawElementProvider(IRawElementProviderSimple** out) override
@@ -307,7 +358,6 @@ struct TAnnouncementProvider final : IRawElementProviderSimple {
     }
 
     HWND Window; // null once the form has gone
-    LONG References = 1;
 };
 
 TAnnouncements::TAnnouncements(HWND form) : FForm(form) {}
@@ -359,14 +409,17 @@ bool TAnnouncements::Timer(WPARAM id)
     const TUiAutomation& uia = UiAutomation();
     if (text.empty() || !uia.RaiseNotificationEvent)
         return true;
+    const TOle* ole = Ole();
+    if (!ole)
+        return true;
     if (!FProvider)
         FProvider = new TAnnouncementProvider(FForm);
-    BSTR said = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
-    BSTR activity = SysAllocString(L"henchou.transposition");
+    BSTR said = Text(*ole, std::wstring_view(text));
+    BSTR activity = Text(*ole, std::wstring_view(L"henchou.transposition"));
     uia.RaiseNotificationEvent(FProvider, NotificationKindActionCompleted, NotificationProcessingMostRecent, said,
                                activity);
-    SysFreeString(activity);
-    SysFreeString(said);
+    ole->SysFreeString(activity);
+    ole->SysFreeString(said);
     return true;
 }
 
@@ -376,7 +429,7 @@ LRESULT TAnnouncements::Object(WPARAM wParam, LPARAM lParam)
         return 0;
     // Only where there are notifications to raise: elsewhere UI Automation reads the window as it always has.
     const TUiAutomation& uia = UiAutomation();
-    if (!uia.RaiseNotificationEvent)
+    if (!uia.RaiseNotificationEvent || !Ole())
         return 0;
     if (!FProvider)
         FProvider = new TAnnouncementProvider(FForm);

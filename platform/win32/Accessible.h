@@ -15,7 +15,10 @@ struct TAnnouncementProvider;
 // holds other controls group their child windows, top to bottom as they stand; a panel without children is a
 // row: static text whose name says what it is, whose value is its caption and whose description is what the
 // design makes of the caption.
+// Null where the system lacks Active Accessibility. The first answer loads it and has the thread join COM.
 LRESULT AccessibleObject(HWND window, WPARAM flags, TControl& control);
+// The thread leaves COM, if an answer had it join (at the toolkit's end).
+void EndAccessibility();
 
 // What a form tells assistive technology of its rows' changes. A change waits until nothing more has changed for a
 // moment: a storm of presses, or a held key, is told once, as it ends, with the last state. Then each row that

@@ -4,7 +4,6 @@
 
 #include "Font.h"
 
-#include <cstdint>
 #include <cstdlib>
 #include <vector>
 
@@ -28,31 +27,19 @@ HFONT Make(const TFontDesign& design, int designPixelsPerInch, UINT dpi, const s
 }
 
 struct TSelected {
-    std::wstring Face;
     bool Fixed = false;
     bool Glyphs = false;
     int LineHeight = 0;
 };
 
-// What GDI selects for the font: its real face, whether every single-byte character has one width, and whether
-// it has glyphs for what the window draws (the notes and the Japanese captions).
+// What GDI selects for the font (the face the mapper gives, whatever name was asked): whether every single-byte
+// character has one width, and whether it has glyphs for what the window draws (the notes and the Japanese
+// captions).
 TSelected Inspect(HFONT font)
 {
     TSelected s;
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, font);
-    const UINT size = GetOutlineTextMetricsW(dc, 0, nullptr);
-    if (size) {
-        std::vector<std::uint64_t> buffer((size + 7) / 8);
-        auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
-        GetOutlineTextMetricsW(dc, size, metrics);
-        s.Face = reinterpret_cast<const wchar_t*>(reinterpret_cast<const char*>(metrics) +
-                                                  reinterpret_cast<std::uintptr_t>(metrics->otmpFaceName));
-    } else {
-        wchar_t face[LF_FACESIZE] = {};
-        GetTextFaceW(dc, LF_FACESIZE, face);
-        s.Face = face;
-    }
     TEXTMETRICW tm{};
     GetTextMetricsW(dc, &tm);
     s.LineHeight = tm.tmHeight;
@@ -97,7 +84,7 @@ TWinFont CreateDesignFont(const TFontDesign& design, int designPixelsPerInch, UI
 {
     const BYTE charset = CharsetOf(design.Charset);
     const bool fixed = design.Pitch == fpFixed;
-    const auto take = [](HFONT font, const TSelected& s) { return TWinFont{font, s.Face, s.LineHeight}; };
+    const auto take = [](HFONT font, const TSelected& s) { return TWinFont{font, s.LineHeight}; };
 
     HFONT font = Make(design, designPixelsPerInch, dpi, Wide(design.Name), charset);
     TSelected s = Inspect(font);

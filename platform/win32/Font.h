@@ -4,12 +4,9 @@
 
 #include "Win32.h"
 
-#include <string>
-
 struct TWinFont {
     HFONT Handle = nullptr;
-    std::wstring Face;   // the face GDI uses, as the font file names it (not the name asked for)
-    int LineHeight = 0;  // device pixels
+    int LineHeight = 0; // device pixels
 };
 
 // The design's font at `dpi`. The face asked for is taken only when the face the font mapper gives for it is fixed

@@ -99,6 +99,7 @@ public:
     TControl& Control() const override { return FForm; }
     TWinFormPeer& Form() override { return *this; }
     UINT Dpi() const override { return FDpi; }
+    bool Placed() const override { return FPlaced; }
     HFONT Font() const override { return FFont.Handle; }
     int LineHeight() const override { return FFont.LineHeight; }
     const std::vector<HWND>& TabChain() const override { return FTabChain; }
@@ -109,7 +110,7 @@ public:
     void SetClientSize(TSize size) override
     {
         FClientSize = size;
-        if (IsZoomed(Window()) || IsIconic(Window()))
+        if (!FPlaced || IsZoomed(Window()) || IsIconic(Window()))
             return; // the maximised size stays; the size given is the size the window is restored to
         Fit(nullptr);
     }
@@ -123,15 +124,21 @@ public:
 
     void Show(bool centred) override
     {
-        HWND window = Window();
+        if (FPlaced) {
+            if (centred)
+                Centre();
+            ShowWindow(Window(), SW_SHOW);
+            return;
+        }
+        // The first show: the form takes its size (the core lays its controls out for it), then each control
+        // its place, once.
+        Fit(nullptr);
+        FPlaced = true;
+        for (const auto& component : FForm.Components())
+            TWinPeer::Of(component->Peer()).Place();
         if (centred)
             Centre();
-        if (FFirstShow) {
-            FFirstShow = false;
-            ShowFirst(StartupShow());
-        } else {
-            ShowWindow(window, SW_SHOW);
-        }
+        ShowFirst(StartupShow());
     }
 
     void Hide() override { ShowWindow(Window(), SW_HIDE); }
@@ -140,8 +147,12 @@ public:
     {
         if (std::find(FTabChain.begin(), FTabChain.end(), focused) == FTabChain.end())
             return;
-        for (HWND button : FTabChain)
-            SendMessageW(button, BM_SETSTYLE, button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+        // Only a button whose look changes is drawn again.
+        for (HWND button : FTabChain) {
+            const LONG_PTR style = button == focused ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+            if ((GetWindowLongPtrW(button, GWL_STYLE) & BS_TYPEMASK) != style)
+                SendMessageW(button, BM_SETSTYLE, static_cast<WPARAM>(style), TRUE);
+        }
         FFocus = focused;
     }
 
@@ -192,12 +203,6 @@ public:
         case WM_CLOSE:
             // The close box, the system menu's Close and Alt+F4: the form's one close path.
             FForm.Close();
-            return 0;
-        case WM_QUERYENDSESSION:
-            return TRUE;
-        case WM_ENDSESSION:
-            if (wParam && Application)
-                Application->Terminate();
             return 0;
         case WM_GETDPISCALEDSIZE: {
             // The frame around the client area the form has, at the new density (the system would scale the whole
@@ -302,28 +307,23 @@ private:
         SetWindowPos(Window(), nullptr, at.X, at.Y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
+    // The first show, as the program was asked to start: minimised (on the task bar only; the window is first
+    // shown, in its place, when the entry is restored), maximised, or else shown normally. Minimised is asked by
+    // SW_SHOWMINNOACTIVE (a shortcut's "Run: Minimized") and SW_SHOWMINIMIZED (Wine's start /min); every other
+    // request, SW_MINIMIZE and SW_HIDE among them, shows the window normally.
     void ShowFirst(int request)
     {
         HWND window = Window();
         HWND application = ApplicationWindow();
-        switch (request) {
-        case SW_SHOWMINIMIZED:
-        case SW_SHOWMINNOACTIVE:
-        case SW_MINIMIZE:
-            // On the task bar only; the window is first shown, in its place, when the entry is restored.
+        if (request == SW_SHOWMINNOACTIVE || request == SW_SHOWMINIMIZED) {
             ShowWindow(application, SW_SHOWMINNOACTIVE);
             return;
-        case SW_SHOWMAXIMIZED:
-            SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            ShowWindow(window, SW_SHOWMAXIMIZED);
-            return;
-        default:
-            SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                         SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
-            ShowWindow(window, SW_SHOWNORMAL);
-            return;
         }
+        SetWindowPos(application, nullptr, 0, 0, 0, 0,
+                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+        ShowWindow(window, request == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
+        // The whole window drawn at once, before the loop turns to the window manager's answers to the map.
+        RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     }
 
     TForm& FForm;
@@ -333,7 +333,7 @@ private:
     std::unique_ptr<TAnnouncements> FAnnouncements;
     std::vector<HWND> FTabChain;
     HWND FFocus = nullptr;
-    bool FFirstShow = true;
+    bool FPlaced = false;
 };
 
 class TPanelWindow final : public TPanelPeer, public TWinPeer {
@@ -517,7 +517,8 @@ void TWinPeer::Adopt(HWND window)
 void TWinPeer::SetDesignBounds(const TRect& bounds)
 {
     FBounds = bounds;
-    Place();
+    if (Form().Placed())
+        Place();
 }
 
 void TWinPeer::Place()

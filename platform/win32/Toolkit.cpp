@@ -3,9 +3,8 @@
 // keyboard, the screen, the error box, and the peers' factory.
 #include "Win32.h"
 
+#include "Accessible.h"
 #include "Win32Handle.h"
-
-#include <objbase.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -108,10 +107,11 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
         if (TForm* main = MainForm())
             main->Close();
         return 0;
+    // Log-off and shutdown, which every top-level window is asked about, are answered here alone: accepted, and
+    // the loop ends, without the form's close path.
     case WM_QUERYENDSESSION:
-        return TRUE; // log-off and shutdown are accepted
+        return TRUE;
     case WM_ENDSESSION:
-        // The session ends: the loop ends, without the window's close path.
         if (wParam && Application)
             Application->Terminate();
         return 0;
@@ -123,8 +123,6 @@ class TWinToolkit final : public TToolkit {
 public:
     TWinToolkit()
     {
-        // The run time's COM, for Active Accessibility's objects.
-        CoInitialize(nullptr);
         HINSTANCE instance = GetModuleHandleW(nullptr);
         RegisterWindowClasses(instance);
         WNDCLASSEXW application{};
@@ -147,7 +145,7 @@ public:
     {
         DestroyWindow(TheApplicationWindow);
         TheApplicationWindow = nullptr;
-        CoUninitialize();
+        EndAccessibility();
     }
 
     std::string ExecutablePath() const override { return ProgramPath(); }
@@ -215,9 +213,13 @@ void WindowNotMade()
         text += "\n" + Utf8(said);
     }
     LocalFree(reason);
-    // Before the application exists (its window is the first made), the title it would have.
-    ErrorBox(Application ? Application->Title() : ApplicationTitleOf(ProgramPath(), LowerCaseOf), text);
+    ErrorBox(Application ? Application->Title() : ApplicationTitleAtStart(), text);
     std::exit(EXIT_FAILURE);
+}
+
+std::string ApplicationTitleAtStart()
+{
+    return ApplicationTitleOf(ProgramPath(), LowerCaseOf);
 }
 
 HWND ApplicationWindow()
@@ -286,9 +288,6 @@ std::string Utf8(std::wstring_view text)
     WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), utf8.data(), n, nullptr, nullptr);
     return utf8;
 }
-
-// The program has no console to answer on: its arguments are ignored.
-void TakeCommandLine(int, char*[]) {}
 
 std::unique_ptr<TToolkit> StartToolkit(const char*)
 {

@@ -48,6 +48,10 @@ T SystemCall(const wchar_t* library, const char* name)
     return module ? reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(module, name))) : nullptr;
 }
 
+// The application's title before the application exists (the command line's answer, a window not made): the one
+// it will have.
+std::string ApplicationTitleAtStart();
+
 // Ends the program when a window of the layer cannot be made (the system is out of resources, or a hook refused
 // it): the error box says so, and the program ends with a failure status.
 [[noreturn]] void WindowNotMade();
@@ -95,6 +99,9 @@ class TWinFormPeer : public TFormPeer, public TWinPeer {
 public:
     void* NativeHandle() const override { return Window(); }
     virtual UINT Dpi() const = 0;
+    // Whether the form's windows stand where the core puts them: from the form's first show on. Before it the
+    // core's sizes and places are kept, and given to the windows once, as the form is first shown.
+    virtual bool Placed() const = 0;
     virtual HFONT Font() const = 0;
     // Line height of the font ("W"), in device pixels.
     virtual int LineHeight() const = 0;

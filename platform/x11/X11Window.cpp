@@ -2,6 +2,8 @@
 // The window's hints, its icon and its one correction of place, written to the X server directly.
 #include "X11Window.h"
 
+#include "WindowFrame.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -78,10 +80,7 @@ public:
         QTimer::singleShot(0, this, [this, left = v[0], right = v[1], top = v[2], bottom = v[3]] {
             // A window being freed is hidden first; its form may be gone already.
             if (FWindow && FWindow->isVisible()) {
-                // The window manager speaks in device pixels; the window is placed in device-independent ones.
-                const qreal ratio = FWindow->devicePixelRatioF();
-                const QMargins frame(qRound(left / ratio), qRound(top / ratio), qRound(right / ratio),
-                                     qRound(bottom / ratio));
+                const QMargins frame = FrameInWindowPixels(FWindow, QMargins(int(left), int(top), int(right), int(bottom)));
                 FWindow->setGeometry(QRect(FPlace(frame), FWindow->size()));
             }
             deleteLater();

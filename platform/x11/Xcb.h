@@ -32,27 +32,32 @@ inline const xcb_screen_t* ScreenNumbered(xcb_connection_t* connection, int numb
     return screen.rem ? screen.data : nullptr;
 }
 
-// The CARDINAL, ATOM or WINDOW values of a window property, empty where it is not set or the window is gone.
+// A window property of `type`, up to 4 KiB of it, as values of T: char for the 8-bit values of text, uint32_t for the
+// 32-bit CARDINAL, ATOM and WINDOW values. Empty where it is not set, has values of another size, or the window is
+// gone.
+template <class T>
+std::vector<T> PropertyValues(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
+{
+    constexpr unsigned format = 8 * sizeof(T);
+    const XcbReply<xcb_get_property_reply_t> reply(
+        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
+        &std::free);
+    if (!reply || reply->format != format)
+        return {};
+    const auto* values = static_cast<const T*>(xcb_get_property_value(reply.get()));
+    return {values, values + xcb_get_property_value_length(reply.get()) * 8 / format};
+}
+
+// The CARDINAL, ATOM or WINDOW values of a window property.
 inline std::vector<uint32_t> Property(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property,
                                       xcb_atom_t type)
 {
-    const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->format != 32)
-        return {};
-    const auto* values = static_cast<const uint32_t*>(xcb_get_property_value(reply.get()));
-    return {values, values + xcb_get_property_value_length(reply.get()) / 4};
+    return PropertyValues<uint32_t>(connection, window, property, type);
 }
 
-// The text of an 8-bit window property of `type` (UTF8_STRING, STRING), up to 4 KiB; empty where it is not set.
+// The text of an 8-bit window property of `type` (UTF8_STRING, STRING).
 inline std::string TextProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t property, xcb_atom_t type)
 {
-    const XcbReply<xcb_get_property_reply_t> reply(
-        xcb_get_property_reply(connection, xcb_get_property(connection, 0, window, property, type, 0, 1024), nullptr),
-        &std::free);
-    if (!reply || reply->format != 8)
-        return {};
-    const auto* text = static_cast<const char*>(xcb_get_property_value(reply.get()));
-    return {text, text + xcb_get_property_value_length(reply.get())};
+    const std::vector<char> text = PropertyValues<char>(connection, window, property, type);
+    return {text.begin(), text.end()};
 }

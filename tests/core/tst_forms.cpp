@@ -267,7 +267,7 @@ CHECK_CASE(designFaults)
         {"a parent listed after its child", with(TestDesign, childFirst), "Inner's parent Outer"},
         {"a button as a parent", with(TestDesign, underAButton), "Inner's parent Button1"},
         {"OnClick names a handler the form lacks", with(TestDesign, unknownHandler), "Button1.OnClick names the handler Button9Click"},
-        {"OnClick on a panel", with(TestDesign, panelClick), "Panel1 is not a button"},
+        {"OnClick on a panel", with(TestDesign, panelClick), "Panel1 has an OnClick, which only a button has"},
         {"OnCreate names a handler the form lacks", unknownCreate, "OnCreate names the handler FormShow"},
         {"OnCreate after creation", newCreateOrder, "OldCreateOrder"},
         {"a published field the design lacks", with(TestDesign, noButton), "publishes the field Button1, which the design lacks"},

@@ -2,6 +2,7 @@
 // GTK's settings files as a user or a distribution writes them, and the theme names that say light or dark.
 #include "Check.h"
 #include "GtkSettings.h"
+#include "GtkSettingsFiles.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,41 +11,57 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 std::ostream& operator<<(std::ostream& out, const TGtkSettings& settings)
 {
     return out << "theme name " << Check::Show(settings.ThemeName) << ", prefer dark " << Check::Show(settings.PreferDark);
 }
 
-CHECK_CASE(readsTheSettingsGroup)
+// Each file of the table as GTK reads it (the same table is held against GTK itself in gtk-settings-as-gtk).
+CHECK_CASE(readsAsGtkReads)
+{
+    for (const TGtkSettingsFile& file : GtkSettingsFiles()) {
+        CHECK_ROW(file.Name);
+        CHECK_EQ(ParseGtkSettings(file.Text), file.Sets);
+    }
+}
+
+// The files in GTK's order, each later one over the earlier, for the environment it is started in.
+CHECK_CASE(findsTheFilesInGtksOrder)
 {
     struct TRow {
         const char* Name;
-        std::string Text;
-        TGtkSettings Expected;
+        const char* ConfigDirs;   // XDG_CONFIG_DIRS; none: unset
+        const char* ConfigHome;   // XDG_CONFIG_HOME; none: unset
+        const char* Home;         // HOME; none: unset
+        std::vector<std::string> Expected;   // after the data folder's and the system's
     };
     const TRow rows[] = {
-        {"usual", "[Settings]\ngtk-theme-name=Adwaita-dark\ngtk-application-prefer-dark-theme=1\n",
-         {"Adwaita-dark", "1"}},
-        {"blanks-and-crlf", "  [Settings]\r\n  gtk-theme-name = HighContrast \r\n", {"HighContrast", std::nullopt}},
-        {"comments", "# gtk-theme-name=A\n[Settings]\n#gtk-theme-name=B\ngtk-font-name=Cantarell 11\n", {}},
-        {"later-wins", "[Settings]\ngtk-theme-name=A\ngtk-theme-name=B\n", {"B", std::nullopt}},
-        {"other-group", "[Other]\ngtk-theme-name=A\n[Settings]\ngtk-application-prefer-dark-theme=0\n[More]\n"
-                        "gtk-theme-name=C\n",
-         {std::nullopt, "0"}},
-        {"no-group", "gtk-theme-name=A\n", {}},
-        {"no-final-newline", "[Settings]\ngtk-theme-name=Yaru", {"Yaru", std::nullopt}},
-        {"empty-value", "[Settings]\ngtk-theme-name=\n", {"", std::nullopt}},
-        {"value-with-equals", "[Settings]\ngtk-theme-name=a=b\n", {"a=b", std::nullopt}},
-        {"line-without-equals", "[Settings]\ngtk-theme-name\ngtk-theme-name=A\n", {"A", std::nullopt}},
-        {"group-case", "[settings]\ngtk-theme-name=A\n", {}},
-        {"unclosed-group", "[Settings\ngtk-theme-name=A\n", {}},
-        {"nul-bytes", std::string("[Settings]\ngtk-theme-name=A\0B\n", 30), {std::string("A\0B", 3), std::nullopt}},
-        {"empty", "", {}},
+        {"unset", nullptr, nullptr, "/home/u", {"/etc/xdg", "/home/u/.config"}},
+        {"empty", "", "", "/home/u", {"/etc/xdg", "/home/u/.config"}},
+        {"in-order", "/a:/b", "/c", "/home/u", {"/a", "/b", "/c"}},
+        {"reversed", "/b:/a", "/c", "/home/u", {"/b", "/a", "/c"}},
+        {"one", "/a", "/c", "/home/u", {"/a", "/c"}},
+        {"empty-and-relative-folders", ":/a::relative:/b:", "/c", "/home/u", {"/a", "/b", "/c"}},
+        {"trailing-slash", "/a/", "/c/", "/home/u", {"/a/", "/c/"}},
+        {"relative-config-home", "/a", "config", "/home/u", {"/a", "/home/u/.config"}},
     };
+    static const TRow* current = nullptr;
     for (const TRow& row : rows) {
         CHECK_ROW(row.Name);
-        CHECK_EQ(ParseGtkSettings(row.Text), row.Expected);
+        current = &row;
+        const auto variable = [](const char* name) -> const char* {
+            const std::string_view asked = name;
+            return asked == "XDG_CONFIG_DIRS" ? current->ConfigDirs
+                   : asked == "XDG_CONFIG_HOME" ? current->ConfigHome
+                   : asked == "HOME" ? current->Home : nullptr;
+        };
+        std::vector<std::string> expected = {"/usr/share", "/etc"};
+        expected.insert(expected.end(), row.Expected.begin(), row.Expected.end());
+        for (std::string& dir : expected)
+            dir += "/gtk-3.0/settings.ini";
+        CHECK_EQ(GtkSettingsFilePaths(variable), expected);
     }
 }
 
@@ -67,14 +84,6 @@ CHECK_CASE(tellsDarkThemes)
     for (const TRow& row : rows) {
         CHECK_ROW(row.Theme);
         CHECK_EQ(ThemeIsDark(row.Theme), row.Dark);
-    }
-    for (const char* yes : {"1", "true", "TRUE", "True"}) {
-        CHECK_ROW(yes);
-        CHECK(PrefersDark(yes));
-    }
-    for (const char* no : {"0", "false", "", "yes", "11", "truer"}) {
-        CHECK_ROW(no);
-        CHECK(!PrefersDark(no));
     }
 }
 

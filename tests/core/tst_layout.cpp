@@ -14,28 +14,24 @@ CHECK_CASE(panel)
         TSize Size;
         TBevelCut Outer, Inner;
         int TextWidth, LineHeight;
-        TRect OuterBevel, InnerBevel, Area;
+        TRect Area;
         TPoint Caption;
     } rows[] = {
         // 36 characters of 8 pixels = 288; x = (1 + 397 - 288) / 2 = 55, y = (1 + 23 - 17) / 2 = 3 (3.5 cut).
-        {"row, 24 high", {398, 24}, bvLowered, bvNone, 288, 17, {0, 0, 398, 24}, {}, {1, 1, 396, 22}, {55, 3}},
+        {"row, 24 high", {398, 24}, bvLowered, bvNone, 288, 17, {1, 1, 396, 22}, {55, 3}},
         // The last row is one pixel lower, yet its band starts on the same line: (1 + 22 - 17) / 2 = 3.
-        {"last row, 23 high", {398, 23}, bvLowered, bvNone, 288, 17, {0, 0, 398, 23}, {}, {1, 1, 396, 21}, {55, 3}},
+        {"last row, 23 high", {398, 23}, bvLowered, bvNone, 288, 17, {1, 1, 396, 21}, {55, 3}},
         // The bar: raised rim, sunken field one pixel further in; (2 + 29 - 17) / 2 = 7.
-        {"bar, two bevels", {400, 31}, bvRaised, bvLowered, 0, 17, {0, 0, 400, 31}, {1, 1, 398, 29}, {2, 2, 396, 27},
-         {200, 7}},
-        {"no bevel", {10, 10}, bvNone, bvNone, 4, 4, {}, {}, {0, 0, 10, 10}, {3, 3}},
+        {"bar, two bevels", {400, 31}, bvRaised, bvLowered, 0, 17, {2, 2, 396, 27}, {200, 7}},
+        {"no bevel", {10, 10}, bvNone, bvNone, 4, 4, {0, 0, 10, 10}, {3, 3}},
         // Wider than the panel: centred all the same, starting left of the area; (1 + 99 - 288) / 2 = -94.
-        {"caption wider than the panel", {100, 24}, bvLowered, bvNone, 288, 17, {0, 0, 100, 24}, {}, {1, 1, 98, 22},
-         {-94, 3}},
+        {"caption wider than the panel", {100, 24}, bvLowered, bvNone, 288, 17, {1, 1, 98, 22}, {-94, 3}},
         // A band taller than the area starts above it: (1 + 6 - 17) / 2 = -5, truncated toward zero.
-        {"line taller than the panel", {20, 7}, bvLowered, bvNone, 0, 17, {0, 0, 20, 7}, {}, {1, 1, 18, 5}, {10, -5}},
+        {"line taller than the panel", {20, 7}, bvLowered, bvNone, 0, 17, {1, 1, 18, 5}, {10, -5}},
     };
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
         const TPanelGeometry g = PanelGeometry(row.Size, row.Outer, row.Inner, row.TextWidth, row.LineHeight);
-        CHECK_EQ(g.OuterBevel, row.OuterBevel);
-        CHECK_EQ(g.InnerBevel, row.InnerBevel);
         CHECK_EQ(g.Inner, row.Area);
         CHECK_EQ(g.Caption, row.Caption);
     }

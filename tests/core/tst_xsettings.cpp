@@ -141,7 +141,8 @@ CHECK_CASE(refusesMalformedProperties)
         const std::string at = std::to_string(n);
         rows.push_back({"count-" + at, TBlob().Head(n).String("Net/ThemeName", "Adwaita").Bytes()});
         rows.push_back({"count-big-endian-" + at, TBlob(true).Head(n).String("Net/ThemeName", "Adwaita").Bytes()});
-        // What a daemon crashed the program with: two settings announced, the first a string that claims 2^31.
+        // Two settings announced, the first a string whose length claims up to 2^31 bytes: a reader that believed
+        // the length would read far past the property's end.
         rows.push_back({"string-length-" + at,
                         TBlob().Head(2).Name(1, "Net/ThemeName").Card32(n).Text("Adwaita").Integer("A", 1).Bytes()});
         rows.push_back({"string-length-big-endian-" + at,

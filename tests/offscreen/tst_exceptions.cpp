@@ -1,14 +1,18 @@
 // SPDX-License-Identifier: MIT
 // What a handler throws is caught around it and shown in the error box, and the program goes on: in a window's
-// creation, in a click, and again and again while an earlier box is still open.
+// creation, in a click, and again and again while an earlier box is still open; also where the handler freed its
+// window first, with an announcement still to come.
 #include "Application.h"
 #include "FailingForm.h"
 #include "FormTest.h"
 #include "Loops.h"
+#include "SmallDialog.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 
 #include <stdexcept>
+#include <string>
 
 using namespace FormTest;
 using namespace Loops;
@@ -45,6 +49,70 @@ void Fail(TObject*)
 {
     throw std::runtime_error("まだ失敗");
 }
+
+// A window whose button changes a row that is announced, frees the window inside its own handler and then fails:
+// the error box's loop runs while the announcement waits for its pause.
+class TVanishingForm : public TForm {
+public:
+    TPanel* Panel1 = nullptr;
+    TButton* Button1 = nullptr;
+
+    void FormCreate(TObject*) {}
+    void Button1Click(TObject*)
+    {
+        Panel1->SetCaption("押された");
+        delete this;
+        throw std::runtime_error("消えました");
+    }
+
+protected:
+    const TFormDesign& Design() const override;
+    const TPublished& Published() const override
+    {
+        static const TPublished names = TPublished()
+                                            .Field("Panel1", &TVanishingForm::Panel1)
+                                            .Field("Button1", &TVanishingForm::Button1)
+                                            .Method("FormCreate", &TVanishingForm::FormCreate)
+                                            .Method("Button1Click", &TVanishingForm::Button1Click);
+        return names;
+    }
+};
+
+constexpr TControlDesign VanishingControls[] = {
+    {"Panel1", cTPanel, "Vanishing", 0, 0, 200, 40, alTop, bvRaised, bvNone, 0, "Panel1", nullptr},
+    {"Button1", cTButton, "Vanishing", 60, 50, 75, 25, alNone, bvNone, bvNone, 1, "押す", "Button1Click"},
+};
+constexpr TAccessibleDesign VanishingAccessibility[] = {
+    {"Panel1", "行", [](std::string_view caption) { return "行は" + std::string(caption); }, true},
+};
+constexpr TFormDesign VanishingDesign = [] {
+    TFormDesign design = SmallDialogDesign("Vanishing", "消える", VanishingControls);
+    design.Accessibility = VanishingAccessibility;
+    return design;
+}();
+
+const TFormDesign& TVanishingForm::Design() const
+{
+    return VanishingDesign;
+}
+
+// What a screen reader reads of each object it is told of, as it would ask the program back (name and
+// description, where the object is still valid); and what it was told of the row and of the announcements, as
+// "NameChanged Panel1" or "ObjectShow 行は押された".
+QStringList Told;
+void ReadAsAScreenReader(QAccessibleEvent* event)
+{
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (!object || !object->isValid())
+        return;
+    const QString name = object->text(QAccessible::Name);
+    object->text(QAccessible::Description);
+    const QString type = QString::fromLatin1(QMetaEnum::fromType<QAccessible::Event>().valueToKey(event->type()));
+    if (event->object() && event->object()->objectName() == QLatin1String("Panel1"))
+        Told << type + QStringLiteral(" Panel1");
+    else if (object->role() == QAccessible::Notification)
+        Told << type + QLatin1Char(' ') + name;
+}
 } // namespace
 
 class TestExceptions : public QObject {
@@ -56,15 +124,19 @@ private slots:
     void clickGoesOn_data();
     void clickGoesOn();
     void errorsWhileABoxIsOpen();
+    void windowFreedBeforeTheError();
 
 private:
     TFailingForm* FFailing = nullptr;
+    TVanishingForm* FVanishing = nullptr;
 };
 
 void TestExceptions::cleanup()
 {
+    QAccessible::installUpdateHandler(nullptr);
     delete FFailing;
     FFailing = nullptr;
+    delete FVanishing;
     Destroy();
 }
 
@@ -159,6 +231,41 @@ void TestExceptions::errorsWhileABoxIsOpen()
     QVERIFY(QTest::qWaitForWindowActive(Window()));
     QTest::keyClick(QtWidget(*Form1->Button1), Qt::Key_Space);
     QCOMPARE(Transposition(), 6);
+}
+
+// A handler frees its window just after changing a row that is announced, then fails: while the error box is up,
+// past the announcement's pause (150 ms), nothing more is told or read of the window or its row, which are gone.
+// (Their widgets stay until the handler's loop has them deleted.)
+void TestExceptions::windowFreedBeforeTheError()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("announcements are made only where assistive technology listens: see exceptions-accessible");
+    QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 60000);
+    Application->CreateForm(FVanishing);
+    QVERIFY(ShowByRun(*FVanishing));
+    // In place of the toolkit's bridge, which would hand the events on to a screen reader that asks back.
+    QAccessible::installUpdateHandler(ReadAsAScreenReader);
+
+    // Clicked inside the program's loop, as a user clicks: the freed widgets wait for that loop, past the box's.
+    QWidget* button = QtWidget(*FVanishing->Button1);
+    QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+    bool boxWasUp = false;
+    QStringList toldWhileUp;
+    WhenBoxOpens([&](QMessageBox* box) {
+        boxWasUp = true;
+        Told.clear(); // what came before the box: the row's change and the window's going, as they were made
+        QTimer::singleShot(400, box, [&toldWhileUp, box] {
+            toldWhileUp = Told;
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+            Application->Terminate();
+        });
+    });
+    const TWatchdog watchdog;
+    Application->Run();
+    QVERIFY(!watchdog.Fired());
+    QVERIFY(boxWasUp);
+    QCOMPARE(FVanishing, nullptr);
+    QVERIFY2(toldWhileUp.isEmpty(), qPrintable(toldWhileUp.join(QStringLiteral(", "))));
 }
 
 HENCHOU_FORM_TEST_MAIN(TestExceptions)

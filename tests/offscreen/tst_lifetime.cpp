@@ -1,14 +1,21 @@
 // SPDX-License-Identifier: MIT
 // How the program's life ends from outside: termination signals and the session manager's log-off end the loop
-// at once, also with an error box open, without the window's close path; the chart is left as it was.
+// at once, also with an error box open, without the window's close path; the chart is left as it was. A signal's
+// grace, in which the program must have ended, runs on after the loop has taken the signal. What another thread
+// says while the toolkit starts reaches the output, every message of it.
 #include "Application.h"
 #include "FormTest.h"
 #include "Loops.h"
 
 #include <QCloseEvent>
 
+#include <atomic>
 #include <csignal>
+#include <mutex>
+#include <set>
 #include <stdexcept>
+#include <thread>
+#include <sys/time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -48,6 +55,32 @@ void Fail(TObject*)
 {
     throw std::runtime_error("failure");
 }
+
+// What reached the output, the handler that the program found in place as it started: of the messages another
+// thread said, their numbers; everything else is passed on.
+constexpr char Numbered[] = "another thread's message ";
+QtMessageHandler Passed = nullptr;
+std::mutex ShownLock;
+std::set<int> Shown;
+int Said = 0; // how many the other thread said, numbered from 0
+
+void Output(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (text.startsWith(QLatin1String(Numbered))) {
+        const std::lock_guard<std::mutex> lock(ShownLock);
+        Shown.insert(text.mid(int(sizeof Numbered) - 1).toInt());
+        return;
+    }
+    Passed(type, context, text);
+}
+
+// The milliseconds left of the grace that a signal started (SIGALRM's timer), 0 where none runs.
+long GraceLeft()
+{
+    itimerval left = {};
+    ::getitimer(ITIMER_REAL, &left);
+    return left.it_value.tv_sec * 1000 + left.it_value.tv_usec / 1000;
+}
 } // namespace
 
 class TestLifetime : public QObject {
@@ -59,6 +92,7 @@ private slots:
     void endsTheLoop_data();
     void endsTheLoop();
     void signalBeforeTheLoop();
+    void otherThreadSaidAllWhileStarting();
 };
 
 void TestLifetime::init()
@@ -66,8 +100,10 @@ void TestLifetime::init()
     QVERIFY(CreateShown());
 }
 
+// The grace would end this process, which goes on to the next test as a program would not.
 void TestLifetime::cleanup()
 {
+    ::alarm(0);
     Destroy();
 }
 
@@ -112,6 +148,11 @@ void TestLifetime::endsTheLoop()
     QCOMPARE(closes.Count, 0);
     QVERIFY(Window()->isVisible()); // the run time takes the window down after the loop, not the signal
     QCOMPARE(Transposition(), 1);
+    // The teardown that follows is the grace's to bound, as the loop was: a signal's grace runs on.
+    if (way == BySignal)
+        QVERIFY2(GraceLeft() > 0, "the grace was cancelled");
+    else
+        QCOMPARE(GraceLeft(), 0L);
 }
 
 // A signal that comes while the program is still starting (here, while an error box of the start is open)
@@ -132,11 +173,39 @@ void TestLifetime::signalBeforeTheLoop()
     QVERIFY(!Application->Terminated());
 }
 
+// The toolkit's messages are kept while it starts and shown once it has (or dropped, where they were only about a
+// platform tried in vain): a thread's message is kept or shown, never lost, whenever during the start it comes.
+void TestLifetime::otherThreadSaidAllWhileStarting()
+{
+    QVERIFY(Said > 0);
+    const std::lock_guard<std::mutex> lock(ShownLock);
+    QCOMPARE(int(Shown.size()), Said);
+    QCOMPARE(*Shown.begin(), 0);
+    QCOMPARE(*Shown.rbegin(), Said - 1);
+}
+
 // As HENCHOU_FORM_TEST_MAIN, but the test runner's own handlers of fatal signals stay out: the termination
-// signals must be the program's alone, as when it runs by itself.
+// signals must be the program's alone, as when it runs by itself. While the toolkit starts, another thread says
+// numbered messages, from the moment the toolkit's application object is being made (the process is ready for it
+// by then) until a while after the start.
 int main(int argc, char* argv[])
 {
+    Passed = qInstallMessageHandler(Output);
+    std::atomic<bool> started = false;
+    std::thread other([&started] {
+        while (!QCoreApplication::instance())
+            std::this_thread::yield();
+        int after = 0;
+        for (int n = 0; after < 100; ++n) {
+            qWarning("%s%d", Numbered, n);
+            Said = n + 1;
+            if (started)
+                ++after;
+        }
+    });
     TRunTime runTime(argv[0]);
+    started = true;
+    other.join();
     Application->Initialize();
     TestLifetime test;
     std::vector<char*> arguments(argv, argv + argc);

@@ -2,7 +2,7 @@
 // The program started where no display can be opened: one line saying so, status 1, no abort, whatever the
 // toolkit's platforms say; what a library under them says of why comes before it. An X server that refuses the
 // program has its words shown; one that never answers leaves a start that still ends on a termination signal.
-// Its command line is answered without a display.
+// Its command line is answered without a display. Every message of its own names it as it was started.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -106,6 +106,8 @@ private slots:
     void startThatSucceedsSaysAll();
     void commandLineWithoutDisplay_data();
     void commandLineWithoutDisplay();
+    void oneNameForEveryMessage_data();
+    void oneNameForEveryMessage();
 };
 
 void TestNoDisplay::endsWithOneLine_data()
@@ -318,6 +320,57 @@ void TestNoDisplay::commandLineWithoutDisplay()
                  qPrintable(said));
     else
         QCOMPARE(said, error);
+}
+
+// Started by another name (a link, a renamed copy, a launcher's wrapper), the program's messages all give that
+// name, the command line's and the start's alike, so that the command they point to is one the user can type;
+// its version and its manual keep the program's own name.
+void TestNoDisplay::oneNameForEveryMessage_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("output"); // what the standard output starts with
+    QTest::addColumn<QString>("error");  // the standard error's last line
+
+    QTest::newRow("--bogus") << QStringList{QStringLiteral("--bogus")} << 2 << QString()
+                             << QStringLiteral("chart: unknown option '--bogus'; see 'chart --help'");
+    QTest::newRow("a file name") << QStringList{QStringLiteral("chart.txt")} << 2 << QString()
+                                 << QStringLiteral("chart: unexpected argument 'chart.txt'; see 'chart --help'");
+    QTest::newRow("--help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("Usage: chart [OPTION]\n")
+                            << QString();
+    QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << 0
+                               << QStringLiteral("henchou " HENCHOU_VERSION "\n") << QString();
+    QTest::newRow("no display") << QStringList() << 1 << QString()
+                                << QStringLiteral("chart: no display could be opened: DISPLAY is not set");
+}
+
+void TestNoDisplay::oneNameForEveryMessage()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, output);
+    QFETCH(QString, error);
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    const QString link = folder.filePath(QStringLiteral("chart"));
+    QVERIFY(QFile::link(QStringLiteral(HENCHOU_PROGRAM), link));
+    QTemporaryDir runtime;
+    QVERIFY(runtime.isValid());
+    QProcess program;
+    program.setProcessEnvironment(WithoutDisplays(&runtime));
+    program.start(link, arguments);
+    QVERIFY(program.waitForFinished(30000));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), status);
+    const QString written = QString::fromUtf8(program.readAllStandardOutput());
+    QVERIFY2(output.isEmpty() ? written.isEmpty() : written.startsWith(output), qPrintable(written));
+    if (arguments == QStringList{QStringLiteral("--help")})
+        QVERIFY2(written.contains(QStringLiteral("man henchou")), qPrintable(written));
+    const QStringList said = Lines(program.readAllStandardError());
+    if (error.isEmpty())
+        QCOMPARE(said, QStringList());
+    else
+        QVERIFY2(!said.isEmpty() && said.last() == error, qPrintable(said.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestNoDisplay)

@@ -217,6 +217,13 @@ void DesktopTheme::followsTheDesktop_data()
     QTest::newRow("gnome-file-prefers-dark")
         << QStringList{gnome} << QByteArray("[Settings]\ngtk-application-prefer-dark-theme=1\n") << QString() << true
         << false;
+    // GTK reads only true, false, 1 and 0, in that case: True asks for nothing, under the chart as under GTK.
+    QTest::newRow("gnome-file-prefers-dark-in-capitals")
+        << QStringList{gnome} << QByteArray("[Settings]\ngtk-application-prefer-dark-theme=True\n") << QString()
+        << false << false;
+    QTest::newRow("user-chose-gtk-theme-file-prefers-dark-in-capitals")
+        << QStringList{gnome, QStringLiteral("QT_QPA_PLATFORMTHEME=gtk3")}
+        << QByteArray("[Settings]\ngtk-application-prefer-dark-theme=True\n") << QString() << false << true;
     QTest::newRow("gnome-file-dark-theme")
         << QStringList{gnome} << QByteArray("[Settings]\ngtk-theme-name=Adwaita-dark\n") << QString() << true << false;
     QTest::newRow("gnome-daemon-dark") << QStringList{gnome} << none << QStringLiteral("Adwaita-dark") << true << false;

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 // The program's life as the system around it shapes it, seen from outside: signals that its parent ignored, a
-// signal while it starts, a limit on the user's processes, a start with no session bus, standard descriptors
-// closed by the launcher, a limit on memory, an X platform plugin that cannot be loaded, its command line.
+// signal while it starts, signals while its X server has stopped answering, a limit on the user's processes, a
+// start with no session bus, standard descriptors closed by the launcher, a limit on memory, an X platform plugin
+// that cannot be loaded, its command line.
 #include "RealWindow.h"
 #include "XServer.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -14,8 +16,10 @@
 #include <functional>
 
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <grp.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
@@ -77,6 +81,141 @@ bool Takes(qint64 pid, int signal)
                 return true;
     return false;
 }
+
+// Whether the process's main thread waits in its event loop: in poll() on the loop's descriptors (more than one;
+// a wait for the X server's reply is a wait on a condition, or a poll() of its one connection).
+bool WaitsInItsLoop(qint64 pid)
+{
+    QFile call(QStringLiteral("/proc/%1/task/%1/syscall").arg(pid));
+    if (!call.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> fields = call.readAll().trimmed().split(' ');
+    constexpr int Poll = 7, PPoll = 271; // x86-64
+    const int number = fields.value(0).toInt();
+    return (number == Poll || number == PPoll) && fields.size() > 2 && fields[2].toULongLong(nullptr, 16) > 1;
+}
+
+// An X server of the test's own (Xvfb, no window manager), whose process the test can stop and end by its id.
+class TOwnXServer {
+public:
+    ~TOwnXServer()
+    {
+        if (FConnection)
+            xcb_disconnect(FConnection);
+        if (FServer.state() != QProcess::NotRunning) {
+            ::kill(pid_t(FServer.processId()), SIGKILL); // stopped or not
+            FServer.waitForFinished();
+        }
+    }
+
+    // Starts it and connects to it; whether both succeeded.
+    bool Start()
+    {
+        // The server writes its display's number to the descriptor it is given: here its standard output.
+        FServer.start(QStringLiteral("Xvfb"), {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                                               QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QByteArray number;
+        QDeadlineTimer deadline(Patience);
+        while (!number.endsWith('\n') && FServer.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            number += FServer.readAllStandardOutput();
+        if (!number.endsWith('\n'))
+            return false;
+        FDisplay = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+        FConnection = xcb_connect(FDisplay.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(FConnection))
+            return false;
+        FRoot = xcb_setup_roots_iterator(xcb_get_setup(FConnection)).data->root;
+        // Every top-level window's mapping, and the client messages sent to the root window (a client answers a
+        // ping with either mask, depending on the toolkit's version).
+        const uint32_t events = XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+        xcb_change_window_attributes(FConnection, FRoot, XCB_CW_EVENT_MASK, &events);
+        free(xcb_get_input_focus_reply(FConnection, xcb_get_input_focus(FConnection), nullptr));
+        return true;
+    }
+
+    const QString& Display() const { return FDisplay; }
+    qint64 ProcessId() const { return FServer.processId(); }
+
+    // Waits for a top-level window with this title (_NET_WM_NAME) to be mapped; 0 if none is within the patience.
+    xcb_window_t WaitForMappedWindow(const QString& title)
+    {
+        xcb_window_t mapped = 0;
+        Events([&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7f) != XCB_MAP_NOTIFY)
+                return false;
+            const xcb_window_t window = reinterpret_cast<const xcb_map_notify_event_t*>(event)->window;
+            xcb_get_property_reply_t* name = xcb_get_property_reply(
+                FConnection, xcb_get_property(FConnection, 0, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"), 0, 256),
+                nullptr);
+            if (name && QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(name)),
+                                          xcb_get_property_value_length(name)) == title)
+                mapped = window;
+            free(name);
+            return mapped != 0;
+        });
+        return mapped;
+    }
+
+    // Sends the window's owner the ping that window managers send (_NET_WM_PING) and waits for its answer: the
+    // owner's loop has taken it, so nothing it did before it keeps it from the loop now.
+    bool Ping(xcb_window_t window)
+    {
+        const xcb_atom_t protocols = Atom("WM_PROTOCOLS"), ping = Atom("_NET_WM_PING");
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = protocols;
+        message.data.data32[0] = ping;
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        message.data.data32[2] = window;
+        xcb_send_event(FConnection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&message));
+        xcb_flush(FConnection);
+        return Events([&](const xcb_generic_event_t* event) {
+            if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE)
+                return false;
+            const auto* answer = reinterpret_cast<const xcb_client_message_event_t*>(event);
+            return answer->window == FRoot && answer->type == protocols && answer->data.data32[0] == ping &&
+                   answer->data.data32[2] == window;
+        });
+    }
+
+private:
+    xcb_atom_t Atom(const char* name) const
+    {
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+            FConnection, xcb_intern_atom(FConnection, 0, uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        free(reply);
+        return atom;
+    }
+
+    // Hands `wanted` every event that comes until it says it has what it waits for; whether it did within the
+    // patience.
+    template <class Wanted>
+    bool Events(Wanted wanted)
+    {
+        QDeadlineTimer deadline(Patience);
+        while (!deadline.hasExpired()) {
+            xcb_generic_event_t* event = xcb_poll_for_event(FConnection);
+            if (!event) {
+                pollfd connection = {xcb_get_file_descriptor(FConnection), POLLIN, 0};
+                ::poll(&connection, 1, 100);
+                continue;
+            }
+            const bool done = wanted(event);
+            free(event);
+            if (done)
+                return true;
+        }
+        return false;
+    }
+
+    QProcess FServer;
+    QString FDisplay;
+    xcb_connection_t* FConnection = nullptr;
+    xcb_window_t FRoot = 0;
+};
 } // namespace
 
 class TestRealLifetime : public QObject {
@@ -92,6 +231,8 @@ private slots:
     void otherSignalsStillEnd();
     void signalWhileStarting_data();
     void signalWhileStarting();
+    void frozenServerEndsWithinTheGrace_data();
+    void frozenServerEndsWithinTheGrace();
     void processLimit();
     void processLimitTooLow_data();
     void processLimitTooLow();
@@ -267,6 +408,77 @@ void TestRealLifetime::signalWhileStarting()
     QVERIFY(Takes(pid, signal));
     QCOMPARE(::kill(pid_t(pid), signal), 0);
     QVERIFY(program.waitForFinished(Patience));
+    QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(program.exitCode(), 0);
+}
+
+// The X server stops answering (its process stopped) while the chart waits in its loop, and termination signals
+// come: the first one gives the program its grace (3 s) to end in, which later ones do not extend, and when it is
+// over the program ends with a signal's status 0, though its teardown waits on the server for ever.
+void TestRealLifetime::frozenServerEndsWithinTheGrace_data()
+{
+    QTest::addColumn<int>("every"); // seconds between signals, 0 for one signal alone
+    QTest::newRow("one SIGTERM") << 0;
+    QTest::newRow("SIGTERM every 2 s") << 2;
+}
+
+void TestRealLifetime::frozenServerEndsWithinTheGrace()
+{
+    QFETCH(int, every);
+    constexpr qint64 Grace = 3000;
+    // How much later than the grace the end may come: less than the 2 s between signals, so that a grace counted
+    // from the second signal shows.
+    constexpr qint64 Margin = 1500;
+    TOwnXServer server;
+    QVERIFY(server.Start());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("DISPLAY"), server.Display());
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    QProcess program;
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedChannels);
+    program.start(QStringLiteral(HENCHOU_PROGRAM), {});
+    QVERIFY(program.waitForStarted());
+    const xcb_window_t window = server.WaitForMappedWindow(QStringLiteral("変調確認表"));
+    QVERIFY(window);
+    QVERIFY2(server.Ping(window), "the chart's loop did not answer a ping");
+    // The server is stopped while the chart waits in its loop, with nothing of the server's left to handle: where
+    // the chart was still at work on it, the server goes on until the chart waits again.
+    const pid_t pid = pid_t(program.processId());
+    bool stoppedWhileWaiting = false;
+    QDeadlineTimer deadline(Patience);
+    while (!stoppedWhileWaiting && !deadline.hasExpired()) {
+        if (!WaitsInItsLoop(pid)) {
+            QTest::qSleep(1);
+            continue;
+        }
+        QCOMPARE(::kill(pid_t(server.ProcessId()), SIGSTOP), 0);
+        stoppedWhileWaiting = WaitsInItsLoop(pid);
+        if (!stoppedWhileWaiting)
+            QCOMPARE(::kill(pid_t(server.ProcessId()), SIGCONT), 0);
+    }
+    QVERIFY2(stoppedWhileWaiting, "the chart never waited in its loop");
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
+    QCOMPARE(::kill(pid, SIGTERM), 0);
+    int sent = 1;
+    // Signals every `every` seconds for twelve seconds while it runs; watched for two seconds past that.
+    while (program.state() != QProcess::NotRunning && sinceFirst.elapsed() < 14000) {
+        if (every > 0 && sent < 12 / every && sinceFirst.elapsed() >= sent * every * 1000) {
+            ::kill(pid, SIGTERM);
+            ++sent;
+        }
+        program.waitForFinished(10);
+    }
+    const qint64 took = sinceFirst.elapsed();
+    if (program.state() != QProcess::NotRunning) {
+        program.kill();
+        program.waitForFinished();
+        QFAIL(qPrintable(QStringLiteral("still running %1 ms after the first of %2 signals").arg(took).arg(sent)));
+    }
+    qInfo("ended %lld ms after the first of %d signals", took, sent);
+    QVERIFY2(took <= Grace + Margin,
+             qPrintable(QStringLiteral("ended %1 ms after the first of %2 signals, past its grace").arg(took).arg(sent)));
     QCOMPARE(program.exitStatus(), QProcess::NormalExit);
     QCOMPARE(program.exitCode(), 0);
 }

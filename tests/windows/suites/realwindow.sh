@@ -49,16 +49,19 @@ check() {
 
 # --- the program ---
 
-# Starts the program as a user does (wine PROGRAM, or wine start /max|/min PROGRAM with SHOW), waits for its
-# window to be mapped: the form when shown normally or maximised, the application's entry when minimised.
+# Starts the program as a user does, and waits for its window to be mapped: the form, or with WAIT entry (a start
+# minimised) only the application's task-bar entry. SHOW: none (wine PROGRAM), max or min (wine start /max|/min
+# PROGRAM), or launch:N (LAUNCHER, the harness's launcher: the show request N in the startup information, as a
+# shortcut gives it).
 start_program() {
-    local program=$1 show=${2:-}
-    if [ -n "$show" ]; then
-        # start /wait: the start command ends with the program and gives its status.
-        wine start /wait "/$show" "$(winepath -w "$program" 2>/dev/null)" &
-    else
-        wine "$program" &
-    fi
+    local program=$1 show=${2:-} wait=${3:-window}
+    [ "$show" = min ] && wait=entry
+    case $show in
+    '') wine "$program" & ;;
+    launch:*) wine "$LAUNCHER" "${show#launch:}" "$program" & ;;
+    # start /wait: the start command ends with the program and gives its status.
+    *) wine start /wait "/$show" "$(winepath -w "$program" 2>/dev/null)" & ;;
+    esac
     program_pid=$!
     app_window=
     form_window=
@@ -66,7 +69,7 @@ start_program() {
     while [ $SECONDS -lt $deadline ]; do
         form_window=$(xdotool search --onlyvisible --name "^$Title\$" 2>/dev/null | head -1)
         app_window=$(entry_window)
-        if [ "$show" = min ]; then
+        if [ "$wait" = entry ]; then
             [ -n "$app_window" ] && break
         else
             [ -n "$form_window" ] && [ -n "$app_window" ] && break
@@ -74,7 +77,7 @@ start_program() {
         sleep 0.05
     done
     [ -n "$app_window" ] || fail "no task-bar entry appeared" || return 1
-    [ "$show" = min ] || [ -n "$form_window" ] || fail "the window did not appear" || return 1
+    [ "$wait" = entry ] || [ -n "$form_window" ] || fail "the window did not appear" || return 1
     return 0
 }
 
