@@ -8,7 +8,6 @@ import json
 import os
 import shutil
 import signal
-import socket
 import subprocess
 import tempfile
 import time
@@ -371,18 +370,26 @@ class Firefox(Page):
         with open(os.path.join(self.profile, "user.js"), "w") as f:
             for key, value in self.PREFERENCES.items():
                 f.write(f"user_pref({json.dumps(key)}, {json.dumps(value)});\n")
-        port = free_port()
+        # Port 0: Firefox listens where the system lets it, and writes the port into the profile.
         self.process = subprocess.Popen(
-            ["/usr/bin/firefox-esr", "--headless", "--no-remote", f"--remote-debugging-port={port}",
+            ["/usr/bin/firefox-esr", "--headless", "--no-remote", "--remote-debugging-port=0",
              "--profile", self.profile, f"--width={width}", f"--height={height}"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env={**os.environ, "MOZ_CRASHREPORTER_DISABLE": "1"})
         self.next_id = 0
         self.events = []
         try:
-            # Firefox listens once it has started; the socket is refused until then.
-            def connect():
+            def listening():
                 if self.process.poll() is not None:
                     raise RuntimeError(f"Firefox ended with {self.process.returncode} before it listened")
+                try:
+                    with open(os.path.join(self.profile, "WebDriverBiDiServer.json")) as f:
+                        return json.load(f)["ws_port"]
+                except (OSError, ValueError, KeyError):
+                    return None
+
+            port = wait_for(listening, "Firefox's WebDriver BiDi port")
+
+            def connect():
                 try:
                     return websocket.create_connection(f"ws://127.0.0.1:{port}/session", suppress_origin=True,
                                                        timeout=BOUND)
@@ -491,9 +498,3 @@ def deserialize(value):
     if kind == "object":
         return {deserialize(k) if isinstance(k, dict) else k: deserialize(v) for k, v in value.get("value", [])}
     return value
-
-
-def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
