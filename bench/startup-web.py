@@ -4,8 +4,9 @@
 # face) in turns in one headless Chromium, the cache off and every load a first visit, both served compressed from
 # one server on 127.0.0.1, and measures from navigation start:
 #   first paint of the rows: the first contentful paint, where a frame had begun with all four rows' texts in the
-#     document and no face loading before it; else the time the last of the rows' texts is first shown on the
-#     screen by the browser's element timing (and, beside it, the first contentful paint itself);
+#     document before it (every text of both pages is in the page's face, painted once it has loaded); else the
+#     time the last of the rows' texts is first shown on the screen by the browser's element timing (and, beside
+#     it, the first contentful paint itself);
 #   first press: the time at which a press makes the rows move, with a mouse press and release on 変調 tried every
 #     few milliseconds from navigation start, in loads of their own;
 #   bytes: what the server sent compressed for the page's own requests (the icons for installing aside), and with
@@ -29,14 +30,13 @@ WATCH = r"""
     // Each row's text marked for the browser's element timing as soon as it is parsed, before any paint: the
     // time it is first shown on the screen, the earliest of what is reported for it.
     const shown = {};
-    // The first frame that begins with the four rows' texts in the document and no face still loading: whatever
-    // it paints holds them.
+    // The first frame that begins with the four rows' texts in the document: every text of both pages is in the
+    // page's face, whose text the browser paints only once it has loaded, so a first contentful paint after it
+    // shows them.
     const frame = () => {
         const found = rows.map((id) => document.getElementById(id));
-        const faces = [...document.fonts];
-        if (found.every((e) => e && caption(e).textContent.length === 36) && faces.some((f) => f.status === "loaded")
-            && !faces.some((f) => f.status === "loading"))
-            times.ready = performance.now();
+        if (found.every((e) => e && caption(e).textContent.length === 36))
+            times.present = performance.now();
         else
             requestAnimationFrame(frame);
     };
@@ -108,14 +108,13 @@ class Bench:
         self.fresh()
         before = len(self.sent())
         self.navigate(page)
-        times = wait_for(lambda: (self.times() or {}).get("rows") and self.times().get("ready") and self.times(),
+        times = wait_for(lambda: (self.times() or {}).get("rows") and self.times().get("present") and self.times(),
                          f"{page}'s rows painted")
         fcp = wait_for(lambda: b.value("""(performance.getEntriesByName("first-contentful-paint")[0] || {})
             .startTime"""), f"{page}'s first contentful paint")
         # The rows are shown by the first contentful paint if it came after a frame began with them; else when the
-        # browser's element timing saw them shown. (That misses rows shown and then replaced by new elements: a
-        # removed element's entry is dropped.)
-        rows = fcp if times["ready"] <= fcp else times["rows"]
+        # browser's element timing saw them shown.
+        rows = fcp if times["present"] <= fcp else times["rows"]
         wait_for(lambda: b.value("document.readyState") == "complete", f"{page} loaded")
         installable = b.value("'serviceWorker' in navigator && navigator.serviceWorker.getRegistration()"
                               ".then((r) => !!r)")
