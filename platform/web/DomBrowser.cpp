@@ -113,50 +113,66 @@ EM_JS(void, js_focus, (int node), {
 // program's (what is painted stays painted; their places are the style sheet's, written from the same tree); a
 // frame that differs (a page of an older build) is replaced; with none, the form goes into the page's main part.
 EM_JS(void, js_take_elements, (const char* done, int form, const char* title), {
+    // The tree is first made of plain objects ({tag, attributes, styles, children: objects and texts}), which cost
+    // next to nothing; elements are made only for what the first frame does not already hold.
     var made = {};
-    var styles = {};
+    var detach = function(v) {
+        if (v.parent)
+            v.parent.children.splice(v.parent.children.indexOf(v), 1);
+        v.parent = null;
+    };
     UTF8ToString(done).split(String.fromCharCode(30)).forEach(function(thing) {
         var f = thing.split(String.fromCharCode(31));
-        var e = made[f[1]];
+        var v = made[f[1]];
         switch (f[0]) {
-        case "c": made[f[1]] = document.createElement(f[2]); break;
-        case "a": e.setAttribute(f[2], f[3]); break;
-        case "s": (styles[f[1]] = styles[f[1]] || []).push(f[2], f[3]); break;
-        case "t": e.textContent = f[2]; break;
-        case "p": e.appendChild(made[f[2]]); break;
-        case "r": e.remove(); delete made[f[1]]; break;
-        case "b": e.henchouButton = +f[2]; break;
-        case "f": e.henchouHoldsFocus = true; break;
+        case "c": made[f[1]] = { tag: f[2], attributes: {}, styles: [], children: [], parent: null }; break;
+        case "a": v.attributes[f[2]] = f[3]; break;
+        case "s": v.styles.push(f[2], f[3]); break;
+        case "t":
+            v.children.forEach(function(c) { if (typeof c !== "string") c.parent = null; });
+            v.children = f[2] ? [f[2]] : [];
+            break;
+        case "p": var child = made[f[2]]; detach(child); v.children.push(child); child.parent = v; break;
+        case "r": detach(v); delete made[f[1]]; break;
+        case "b": v.button = +f[2]; break;
+        case "f": v.holdsFocus = true; break;
         }
     });
+    var elements = new Map();
+    var element = function(v) {
+        var e = elements.get(v);
+        if (e)
+            return e;
+        e = document.createElement(v.tag);
+        elements.set(v, e);
+        for (var name in v.attributes)
+            e.setAttribute(name, v.attributes[name]);
+        for (var i = 0; i < v.styles.length; i += 2)
+            e.style.setProperty(v.styles[i], v.styles[i + 1]);
+        v.children.forEach(function(c) { e.appendChild(typeof c === "string" ? document.createTextNode(c) : element(c)); });
+        e.henchouButton = v.button;
+        e.henchouHoldsFocus = v.holdsFocus;
+        return e;
+    };
     var built = made[form];
-    var frame = document.getElementById(built.id);
-    var kept = new Map();
+    var frame = document.getElementById(built.attributes.id);
     if (frame && henchou.same(built, frame)) {
-        (function pair(b, f) {
-            kept.set(b, f);
-            f.henchouButton = b.henchouButton;
-            f.henchouHoldsFocus = b.henchouHoldsFocus;
-            for (var i = 0; i < b.children.length; ++i)
-                pair(b.children[i], f.children[i]);
+        (function pair(v, f) {
+            elements.set(v, f);
+            f.henchouButton = v.button;
+            f.henchouHoldsFocus = v.holdsFocus;
+            v.children.forEach(function(c, i) { if (typeof c !== "string") pair(c, f.childNodes[i]); });
         })(built, frame);
     } else if (frame) {
-        frame.replaceWith(built);
+        frame.replaceWith(element(built));
     } else {
-        (document.querySelector("main") || document.body).appendChild(built);
+        (document.querySelector("main") || document.body).appendChild(element(built));
     }
     document.title = UTF8ToString(title);
     for (var node in made) {
-        var element = kept.get(made[node]);
-        if (!element) {
-            element = made[node];
-            var s = styles[node] || [];
-            for (var i = 0; i < s.length; i += 2)
-                element.style.setProperty(s[i], s[i + 1]);
-        }
         while (henchou.nodes.length <= +node)
             henchou.nodes.push(null);
-        henchou.nodes[+node] = element;
+        henchou.nodes[+node] = element(made[node]);
     }
 });
 

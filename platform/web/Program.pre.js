@@ -18,23 +18,27 @@ var henchou = {
     // A focus the program asked for while the error box made the page inert, given once the box has closed.
     focusLater: null,
 
-    // Whether the element the program has built and the page's first frame of it are the same tree: the same
-    // elements with the same attributes and texts, whatever their own styles.
+    // Whether the tree the program has built (js_take_elements' objects: tag, attributes, children as objects and
+    // texts) and the page's first frame of it are the same tree: the same elements with the same attributes and
+    // texts, whatever their own styles.
     same: function(built, frame) {
-        if (built.nodeType !== frame.nodeType)
+        if (typeof built === "string")
+            return frame.nodeType === 3 && frame.data === built;
+        if (frame.nodeType !== 1 || frame.localName !== built.tag.toLowerCase()
+            || frame.childNodes.length !== built.children.length)
             return false;
-        if (built.nodeType !== 1)
-            return built.nodeType === 3 && built.data === frame.data;
-        if (built.tagName !== frame.tagName || built.childNodes.length !== frame.childNodes.length)
+        var count = 0;
+        for (var name in built.attributes) {
+            if (name === "style")
+                continue;
+            if (frame.getAttribute(name) !== built.attributes[name])
+                return false;
+            ++count;
+        }
+        if (count !== frame.attributes.length - (frame.hasAttribute("style") ? 1 : 0))
             return false;
-        var names = function(e) {
-            return Array.prototype.filter.call(e.attributes, function(a) { return a.name !== "style"; })
-                .map(function(a) { return a.name + "=" + a.value; }).sort().join("\n");
-        };
-        if (names(built) !== names(frame))
-            return false;
-        for (var i = 0; i < built.childNodes.length; ++i)
-            if (!henchou.same(built.childNodes[i], frame.childNodes[i]))
+        for (var i = 0; i < built.children.length; ++i)
+            if (!henchou.same(built.children[i], frame.childNodes[i]))
                 return false;
         return true;
     }
