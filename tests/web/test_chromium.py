@@ -409,8 +409,8 @@ class Install(PageTest):
 
 class Safety(PageTest):
     def test_policy(self):
-        """The page names a strict Content-Security-Policy, and the browser enforces it: an inline script is
-        refused."""
+        """The page names a strict Content-Security-Policy, and the browser enforces it: an inline script and an
+        inline style of its own are refused."""
         with open(os.path.join(site_folder(), "index.html"), encoding="utf-8") as f:
             html = f.read()
         policy = self.browser.value("""(() => { const m = document.querySelector(
@@ -435,6 +435,15 @@ class Safety(PageTest):
             setTimeout(() => done(window.henchouInline ? "ran" : "nothing"), 5000);
         })""")
         self.assertTrue(refused.startswith("script-src"), f"an inline script: {refused}")
+        # A style the page does not name by its hash is refused too, and changes nothing.
+        refused = self.browser.value("""new Promise((done) => {
+            document.addEventListener("securitypolicyviolation", (e) => done(e.violatedDirective), {once: true});
+            const s = document.createElement("style");
+            s.textContent = "#Panel2 { visibility: hidden }";
+            document.head.append(s);
+            setTimeout(() => done(getComputedStyle(document.getElementById("Panel2")).visibility), 5000);
+        })""")
+        self.assertTrue(refused.startswith("style-src"), f"an inline style: {refused}")
 
     def test_quiet_and_own(self):
         """No console error or refused load, no request to another origin, nothing kept of the user's."""
