@@ -41,11 +41,13 @@ void WriteRules(std::string& out, Dom::TNode node)
         WriteRules(out, child);
 }
 
-// What the page shows: the texts only assistive technology reads are left to the system's faces.
+// What the page lays out as it starts: the texts only assistive technology reads later (the announcements) are
+// left to the system's faces; the rows' names, unseen but laid out with the rows, are in the page's face, since a
+// character the face lacks is looked for among the system's faces as the first frame is laid out.
 void WriteText(std::string& out, Dom::TNode node)
 {
     const std::string* className = Attribute(At(node), "class");
-    if (className && (*className == "unseen" || *className == "name"))
+    if (className && *className == "unseen")
         return;
     out += At(node).Text;
     for (Dom::TNode child : At(node).Children)
