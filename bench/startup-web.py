@@ -71,7 +71,8 @@ class Bench:
     def __init__(self, site, floor, log):
         self.log = log
         self.server = Server(f"site={site}", f"floor={floor}", gzip=True, log=log)
-        self.browser = Chromium(800, 600)
+        # As a user without a screen reader meets the page: the renderer keeps no accessibility tree.
+        self.browser = Chromium(800, 600, accessibility=False)
         b = self.browser
         b.cdp("Network.enable")
         b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})

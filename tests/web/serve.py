@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 # A static file server for the suites and the benchmark, on 127.0.0.1 only, on a port the system picks: it prints
 # "port N" once it listens. Each folder given as NAME=DIR is served under /NAME/; a single DIR is served at the
-# root. With --gzip it compresses what a browser accepts compressed, as a static host does; with --log FILE it
+# root. With --gzip it sends compressed what a browser accepts compressed, as a static host does; with --log FILE it
 # writes one line per response: the path and the bytes of its body as sent.
 import argparse
 import gzip
@@ -43,6 +43,16 @@ def main():
         mounts[name] = os.path.realpath(path)
     log = open(args.log, "a", buffering=1) if args.log else None
     lock = threading.Lock()
+    # Each file compressed once, as a static host keeps its files compressed ahead: compressing on every request
+    # would put the server's work on the page's path. A file that changes is compressed again.
+    cache = {}
+
+    def compressed(file, body):
+        key = (file, os.stat(file).st_mtime_ns, len(body))
+        with lock:
+            if key not in cache:
+                cache[key] = gzip.compress(body, compresslevel=9, mtime=0)
+            return cache[key]
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
@@ -100,7 +110,7 @@ def main():
             if args.gzip and ext in COMPRESSED:
                 extra.append(("Vary", "Accept-Encoding"))
                 if "gzip" in self.headers.get("Accept-Encoding", ""):
-                    body = gzip.compress(body, compresslevel=9, mtime=0)
+                    body = compressed(file, body)
                     extra.append(("Content-Encoding", "gzip"))
             self.send_body(200, body, TYPES.get(ext, "application/octet-stream"), extra)
 

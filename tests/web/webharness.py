@@ -233,7 +233,8 @@ class Page:
 class Chromium(Page):
     """Debian's Chromium, headless, through chromedriver (Selenium) with the DevTools protocol beside it."""
 
-    def __init__(self, width=800, height=600, extra_arguments=()):
+    def __init__(self, width=800, height=600, extra_arguments=(), accessibility=True):
+        """`accessibility`: the renderer keeps its accessibility tree, as for a screen reader (the suites read it)."""
         from selenium import webdriver
         from selenium.webdriver.chrome.service import Service
 
@@ -242,8 +243,9 @@ class Chromium(Page):
         options.binary_location = "/usr/bin/chromium"
         for argument in ["--headless=new", "--disable-gpu", "--no-first-run", "--disable-background-networking",
                          "--disable-component-update", "--disable-sync", "--disable-default-apps",
-                         "--disable-extensions", "--force-renderer-accessibility", "--lang=ja",
-                         f"--window-size={width},{height}", f"--user-data-dir={self.profile}", *extra_arguments]:
+                         "--disable-extensions", "--lang=ja",
+                         f"--window-size={width},{height}", f"--user-data-dir={self.profile}",
+                         *(["--force-renderer-accessibility"] if accessibility else []), *extra_arguments]:
             options.add_argument(argument)
         if os.geteuid() == 0:
             options.add_argument("--no-sandbox")
