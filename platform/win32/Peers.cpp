@@ -319,11 +319,10 @@ private:
             ShowWindow(application, SW_SHOWMINNOACTIVE);
             return;
         }
-        SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         ShowWindow(window, request == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         // The whole window drawn at once, before the loop turns to the window manager's answers to the map.
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ShowApplicationEntrySoon();
     }
 
     TForm& FForm;
