@@ -361,12 +361,27 @@ public:
     {
         HWND window = Window();
         switch (message) {
-        case WM_ERASEBKGND:
-            return 1; // painted whole in WM_PAINT
+        case WM_NCPAINT:
+            return 0; // no frame
+        case WM_ERASEBKGND: {
+            // The whole panel drawn with the erasing's device context, and then valid: a window shown or uncovered
+            // is drawn in one pass, without a paint message of its own. (A context that is not the window's, as
+            // printing gives, is drawn into and leaves the window's own update alone.)
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            Paint(dc);
+            if (FInPaint)
+                FErased = true;
+            else if (WindowFromDC(dc) == window)
+                ValidateRect(window, nullptr);
+            return 1;
+        }
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            Paint(dc);
+            FInPaint = true;
+            HDC dc = BeginPaint(window, &paint); // erases, and so draws, when the update asks for erasing
+            if (!FErased)
+                Paint(dc);
+            FInPaint = FErased = false;
             EndPaint(window, &paint);
             return 0;
         }
@@ -431,6 +446,8 @@ private:
 
     TPanel& FPanel;
     TWinFormPeer& FForm;
+    bool FInPaint = false; // in WM_PAINT's BeginPaint
+    bool FErased = false;  // drawn by the erasing BeginPaint asked for
 };
 
 class TButtonWindow final : public TButtonPeer, public TWinPeer {
