@@ -270,8 +270,7 @@ private:
     // density (under Wine it stays at the system's density whatever the window's): a second move to make up for it
     // would race the first under Wine, whose window manager can answer the first move after the second and leave
     // the window at the first size. A frame that still comes out otherwise is made up for, so that the client area
-    // is exact.
-    // With `centred`, the window is centred (Centre) in the same move.
+    // is exact. With `centred`, the window is centred on the primary display (as Centre does) in the same move.
     void Fit(const POINT* at, bool centred = false)
     {
         HWND window = Window();
