@@ -132,12 +132,10 @@ public:
         }
         // The first show: the form takes its size (the core lays its controls out for it), then each control
         // its place, once.
-        Fit(nullptr);
+        Fit(nullptr, centred);
         FPlaced = true;
         for (const auto& component : FForm.Components())
             TWinPeer::Of(component->Peer()).Place();
-        if (centred)
-            Centre();
         ShowFirst(StartupShow());
     }
 
@@ -169,8 +167,12 @@ public:
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window, &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client,
-                     GetSysColorBrush(SystemColourOf(FForm.Design().Color)));
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            FillRect(dc, &client, GetSysColorBrush(SystemColourOf(FForm.Design().Color)));
+            // The background is all the form draws itself: erased, its window is valid (a paint message would
+            // draw nothing more).
+            if (WindowFromDC(dc) == window)
+                ValidateRect(window, nullptr);
             return 1;
         }
         case WM_SIZE:
@@ -268,24 +270,34 @@ private:
     // density (under Wine it stays at the system's density whatever the window's): a second move to make up for it
     // would race the first under Wine, whose window manager can answer the first move after the second and leave
     // the window at the first size. A frame that still comes out otherwise is made up for, so that the client area
-    // is exact.
-    void Fit(const POINT* at)
+    // is exact. With `centred`, the window is centred on the primary display (as Centre does) in the same move.
+    void Fit(const POINT* at, bool centred = false)
     {
         HWND window = Window();
         const RECT outer = Outer(FDpi);
-        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (at ? 0 : SWP_NOMOVE);
         int width = outer.right - outer.left, height = outer.bottom - outer.top;
         RECT calculated{0, 0, width, height};
         DefWindowProcW(window, WM_NCCALCSIZE, FALSE, reinterpret_cast<LPARAM>(&calculated));
         width += Device(FClientSize.Width, FDpi) - (calculated.right - calculated.left);
         height += Device(FClientSize.Height, FDpi) - (calculated.bottom - calculated.top);
+        POINT centre{};
+        if (centred) {
+            const TPoint origin = CentredOrigin({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                                                {width, height});
+            centre = {origin.X, origin.Y};
+            at = &centre;
+        }
+        const UINT flags = SWP_NOZORDER | SWP_NOACTIVATE | (at ? 0 : SWP_NOMOVE);
         SetWindowPos(window, nullptr, at ? at->x : 0, at ? at->y : 0, width, height, flags);
         RECT client;
         GetClientRect(window, &client);
         const int dx = Device(FClientSize.Width, FDpi) - client.right;
         const int dy = Device(FClientSize.Height, FDpi) - client.bottom;
-        if (dx || dy)
+        if (dx || dy) {
             SetWindowPos(window, nullptr, 0, 0, width + dx, height + dy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (centred)
+                Centre();
+        }
     }
 
     void MakeFont()
@@ -319,11 +331,10 @@ private:
             ShowWindow(application, SW_SHOWMINNOACTIVE);
             return;
         }
-        SetWindowPos(application, nullptr, 0, 0, 0, 0,
-                     SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
         ShowWindow(window, request == SW_SHOWMAXIMIZED ? SW_SHOWMAXIMIZED : SW_SHOWNORMAL);
         // The whole window drawn at once, before the loop turns to the window manager's answers to the map.
         RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        ShowApplicationEntrySoon();
     }
 
     TForm& FForm;
@@ -362,12 +373,27 @@ public:
     {
         HWND window = Window();
         switch (message) {
-        case WM_ERASEBKGND:
-            return 1; // painted whole in WM_PAINT
+        case WM_NCPAINT:
+            return 0; // no frame
+        case WM_ERASEBKGND: {
+            // The whole panel drawn with the erasing's device context, and then valid: a window shown or uncovered
+            // is drawn in one pass, without a paint message of its own. (A context that is not the window's, as
+            // printing gives, is drawn into and leaves the window's own update alone.)
+            const HDC dc = reinterpret_cast<HDC>(wParam);
+            Paint(dc);
+            if (FInPaint)
+                FErased = true;
+            else if (WindowFromDC(dc) == window)
+                ValidateRect(window, nullptr);
+            return 1;
+        }
         case WM_PAINT: {
             PAINTSTRUCT paint;
-            HDC dc = BeginPaint(window, &paint);
-            Paint(dc);
+            FInPaint = true;
+            HDC dc = BeginPaint(window, &paint); // erases, and so draws, when the update asks for erasing
+            if (!FErased)
+                Paint(dc);
+            FInPaint = FErased = false;
             EndPaint(window, &paint);
             return 0;
         }
@@ -432,6 +458,8 @@ private:
 
     TPanel& FPanel;
     TWinFormPeer& FForm;
+    bool FInPaint = false; // in WM_PAINT's BeginPaint
+    bool FErased = false;  // drawn by the erasing BeginPaint asked for
 };
 
 class TButtonWindow final : public TButtonPeer, public TWinPeer {
@@ -558,6 +586,9 @@ void RegisterWindowClasses(HINSTANCE instance)
     WNDCLASSEXW panel{};
     panel.cbSize = sizeof panel;
     panel.lpfnWndProc = PanelProcedure;
+    // A panel resized is drawn whole again: its bevels stand at its edges and its caption in its middle, so no
+    // part of what it showed keeps its place (a maximised start lays the panels out after they were first drawn).
+    panel.style = CS_HREDRAW | CS_VREDRAW;
     panel.hInstance = instance;
     panel.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     panel.lpszClassName = PanelClass;

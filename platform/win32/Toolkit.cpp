@@ -12,6 +12,19 @@
 namespace {
 const wchar_t* const ApplicationClass = L"HenchouApplication";
 HWND TheApplicationWindow = nullptr;
+constexpr UINT_PTR EntryTimer = 1;
+bool EntryPending = false;
+
+// Shows the task-bar entry, if it waits to be shown.
+void ShowPendingEntry()
+{
+    if (!EntryPending)
+        return;
+    EntryPending = false;
+    KillTimer(TheApplicationWindow, EntryTimer);
+    SetWindowPos(TheApplicationWindow, nullptr, 0, 0, 0, 0,
+                 SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
 
 TForm* MainForm()
 {
@@ -98,6 +111,12 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
             return 0;
         }
         break;
+    case WM_TIMER:
+        if (wParam == EntryTimer) {
+            ShowPendingEntry();
+            return 0;
+        }
+        break;
     case WM_ACTIVATE:
         // The entry activated while the form is up: the form takes the activation.
         if (LOWORD(wParam) != WA_INACTIVE && form && IsWindowVisible(form))
@@ -166,7 +185,12 @@ public:
     {
         FQuit = false;
         MSG message;
-        while (!FQuit && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        while (!FQuit) {
+            // The task-bar entry waits for the queue to run dry: the form's first frame is on the screen then.
+            if (EntryPending && !PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE))
+                ShowPendingEntry();
+            if (GetMessageW(&message, nullptr, 0, 0) <= 0)
+                break;
             if (FormKeyboard(message))
                 continue;
             HWND root = GetAncestor(message.hwnd, GA_ROOT);
@@ -225,6 +249,15 @@ std::string ApplicationTitleAtStart()
 HWND ApplicationWindow()
 {
     return TheApplicationWindow;
+}
+
+void ShowApplicationEntrySoon()
+{
+    if (IsWindowVisible(TheApplicationWindow))
+        return;
+    EntryPending = true;
+    // A modal loop (an error box's) that runs first shows it too.
+    SetTimer(TheApplicationWindow, EntryTimer, USER_TIMER_MINIMUM, nullptr);
 }
 
 bool FormKeyboard(const MSG& message)

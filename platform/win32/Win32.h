@@ -119,6 +119,9 @@ bool FormKeyboard(const MSG& message);
 
 // The application's window: it owns the task-bar entry and every form.
 HWND ApplicationWindow();
+// Shows the application's window, and so the task-bar entry, once the message loop has put the first frame of the
+// form on the screen (the entry's window mapped before it would delay the form's).
+void ShowApplicationEntrySoon();
 // Handles the application window's message that destroys a control's window left over from a handler; true if
 // it was that message.
 bool FreeWindowMessage(UINT message, WPARAM wParam);
