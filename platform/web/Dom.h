@@ -5,6 +5,8 @@
 // program itself builds.
 #pragma once
 
+#include "Keys.h"
+
 #include <functional>
 #include <string>
 #include <string_view>
@@ -41,9 +43,8 @@ void SetState(std::string_view state);
 
 // What the browser tells of a button: a press by the pointer or by Space (Click), or a key the backend's own rules
 // handle (the key's code and whether Shift, Ctrl or Alt was held).
-enum class TKey { Tab, Next, Previous, Enter, Escape };
 struct TKeyPress {
-    TKey Key;
+    TButtonKey Key;
     bool Shift, Control, Alt;
 };
 struct TButtonEvents {

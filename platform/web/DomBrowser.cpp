@@ -8,6 +8,7 @@
 #include <emscripten/emscripten.h>
 
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -416,8 +417,10 @@ void Listen(TNode button, TButtonEvents events)
             events.Click();
             return;
         }
-        const TKey keys[] = {TKey::Tab, TKey::Next, TKey::Previous, TKey::Enter, TKey::Escape};
-        events.Key({keys[what - 1], (detail & 1) != 0, (detail & 2) != 0, (detail & 4) != 0});
+        const TButtonKey keys[] = {TButtonKey::Tab, TButtonKey::Next, TButtonKey::Previous, TButtonKey::Enter,
+                                   TButtonKey::Escape};
+        if (what >= 1 && what <= int(std::size(keys)))
+            events.Key({keys[what - 1], (detail & 1) != 0, (detail & 2) != 0, (detail & 4) != 0});
     });
     if (Live)
         js_listen(button, callback);

@@ -7,6 +7,7 @@
 #include "Application.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "Keys.h"
 #include "Layout.h"
 
 #include <algorithm>
@@ -214,34 +215,18 @@ public:
     bool Shown() const { return FShown; }
     TAnnouncer& Announcer() { return *FAnnouncer; }
 
-    // The keys of the desktop's rules on a button of the tab chain: Tab and Shift+Tab, and the arrows, walk the chain
-    // round; Enter presses the button unless Shift, Ctrl or Alt is held; Escape does nothing.
+    // The keys on a button of the tab chain, by the layer's rule (Keys.h).
     void Key(TElement& button, TButton& control, Dom::TKeyPress press)
     {
         const auto at = std::find(FChain.begin(), FChain.end(), &button);
-        const std::ptrdiff_t n = std::ssize(FChain);
-        const auto focus = [&](std::ptrdiff_t to) { Dom::Focus(FChain[std::size_t((to % n + n) % n)]->Node()); };
-        const std::ptrdiff_t i = at - FChain.begin();
-        switch (press.Key) {
-        case Dom::TKey::Tab:
-            if (at != FChain.end())
-                focus(press.Shift ? i - 1 : i + 1);
-            break;
-        case Dom::TKey::Next:
-            if (at != FChain.end())
-                focus(i + 1);
-            break;
-        case Dom::TKey::Previous:
-            if (at != FChain.end())
-                focus(i - 1);
-            break;
-        case Dom::TKey::Enter:
-            if (!press.Shift && !press.Control && !press.Alt)
-                control.Click(); // the button may be gone when it returns
-            break;
-        case Dom::TKey::Escape:
-            break;
-        }
+        if (at == FChain.end())
+            return;
+        const TKeyAnswer answer = AnswerButtonKey(press.Key, {press.Shift, press.Control, press.Alt},
+                                                  std::size_t(at - FChain.begin()), FChain.size());
+        if (answer.Focus)
+            Dom::Focus(FChain[*answer.Focus]->Node());
+        if (answer.Press)
+            control.Click(); // the button may be gone when it returns
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "Win32.h"
 
 #include "Accessible.h"
+#include "Keys.h"
 #include "Win32Handle.h"
 
 #include <algorithm>
@@ -274,31 +275,37 @@ bool FormKeyboard(const MSG& message)
     // The characters of keys handled here go nowhere (the button would beep at them).
     if (message.message == WM_CHAR)
         return message.wParam == L'\r' || message.wParam == L'\x1b' || message.wParam == L'\t';
-    const auto held = [](int key) { return GetKeyState(key) < 0; };
-    const std::ptrdiff_t n = static_cast<std::ptrdiff_t>(chain.size());
-    const std::ptrdiff_t i = at - chain.begin();
-    const auto focus = [&](std::ptrdiff_t to) { SetFocus(chain[static_cast<std::size_t>((to % n + n) % n)]); };
+    TButtonKey key;
     switch (message.wParam) {
     case VK_TAB:
-        focus(held(VK_SHIFT) ? i - 1 : i + 1);
-        return true;
+        key = TButtonKey::Tab;
+        break;
     case VK_RIGHT:
     case VK_DOWN:
-        focus(i + 1);
-        return true;
+        key = TButtonKey::Next;
+        break;
     case VK_LEFT:
     case VK_UP:
-        focus(i - 1);
-        return true;
+        key = TButtonKey::Previous;
+        break;
     case VK_RETURN:
-        if (!held(VK_SHIFT) && !held(VK_CONTROL) && !held(VK_MENU))
-            if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
-                button->Click(); // the button may be gone when it returns
-        return true;
+        key = TButtonKey::Enter;
+        break;
     case VK_ESCAPE:
-        return true;
+        key = TButtonKey::Escape;
+        break;
+    default:
+        return false;
     }
-    return false;
+    const auto held = [](int virtualKey) { return GetKeyState(virtualKey) < 0; };
+    const TKeyAnswer answer = AnswerButtonKey(key, {held(VK_SHIFT), held(VK_CONTROL), held(VK_MENU)},
+                                              static_cast<std::size_t>(at - chain.begin()), chain.size());
+    if (answer.Focus)
+        SetFocus(chain[*answer.Focus]);
+    if (answer.Press)
+        if (auto* button = dynamic_cast<TButton*>(&peer->Control()))
+            button->Click(); // the button may be gone when it returns
+    return true;
 }
 
 std::wstring Wide(std::string_view utf8)
