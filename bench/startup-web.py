@@ -8,7 +8,8 @@
 #     time the last of the rows' texts is first shown on the screen by the browser's element timing (and, beside
 #     it, the first contentful paint itself);
 #   first press: the time at which a press makes the rows move, with a mouse press and release on 変調 tried every
-#     few milliseconds from navigation start, in loads of their own;
+#     few milliseconds from navigation start, in loads of their own, which also time when the page says it is
+#     running (its root's data-state);
 #   bytes: what the server sent compressed for the page's own requests (the icons for installing aside), and with
 #     the service worker's copy of the site.
 #   bench/startup-web.py SITE FLOOR RUNS
@@ -21,9 +22,12 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 from webharness import Chromium, Server, wait_for  # noqa: E402
 
-# Set in every document before its own scripts run: the times the benchmark reads.
+# Set in every document before its own scripts run: the times the benchmark reads. With `marking` the rows' texts are
+# marked for the browser's element timing; the mark is an attribute the page did not write, so the page finds its first
+# frame changed and builds the chart anew instead of taking the frame's elements: only the loads that time the paint
+# mark them, and the loads that time the first press leave the page as a user's browser has it.
 WATCH = r"""
-(() => {
+((marking) => {
     const times = window.henchouTimes = {};
     const rows = ["Panel2", "Panel5", "Panel3", "Panel6"];
     const caption = (e) => e.querySelector(":scope > .inner .caption") || e;
@@ -49,7 +53,7 @@ WATCH = r"""
     }).observe({type: "element", buffered: true});
     new MutationObserver(() => {
         // The browser times text by the block that holds it: the caption and every element up to its panel.
-        for (const id of rows) {
+        for (const id of marking ? rows : []) {
             const panel = document.getElementById(id);
             for (let e = panel && caption(panel); e && e !== panel.parentElement; e = e.parentElement)
                 if (!e.hasAttribute("elementtiming")) e.setAttribute("elementtiming", id);
@@ -60,7 +64,7 @@ WATCH = r"""
         if (!times.moved && moving && caption(moving).textContent.startsWith("C# ")) times.moved = performance.now();
     }).observe(document, {subtree: true, childList: true, characterData: true, attributes: true,
                           attributeFilter: ["data-state"]});
-})();
+})(%s);
 """
 
 # The icons a browser fetches only to install the page.
@@ -77,7 +81,7 @@ class Bench:
         b.cdp("Network.enable")
         b.cdp("Network.setCacheDisabled", {"cacheDisabled": True})
         b.cdp("Page.enable")
-        b.cdp("Page.addScriptToEvaluateOnNewDocument", {"source": WATCH})
+        self.watching = None
 
     def quit(self):
         try:
@@ -85,9 +89,14 @@ class Bench:
         finally:
             self.server.stop()
 
-    def fresh(self):
-        """A first visit: nothing of the origin's kept (its service worker and its copy among it)."""
+    def fresh(self, marking):
+        """A first visit: nothing of the origin's kept (its service worker and its copy among it), watched with the
+        rows' texts marked for the element timing or not."""
         b = self.browser
+        if self.watching:
+            b.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": self.watching})
+        self.watching = b.cdp("Page.addScriptToEvaluateOnNewDocument",
+                              {"source": WATCH % ("true" if marking else "false")})["identifier"]
         b.driver.get("about:blank")
         b.cdp("Storage.clearDataForOrigin", {"origin": self.server.origin, "storageTypes": "all"})
         b.take_logs()
@@ -106,7 +115,7 @@ class Bench:
     def paint(self, page):
         """One load: the rows' first paint, the first contentful paint and the bytes."""
         b = self.browser
-        self.fresh()
+        self.fresh(marking=True)
         before = len(self.sent())
         self.navigate(page)
         times = wait_for(lambda: (self.times() or {}).get("rows") and self.times().get("present") and self.times(),
@@ -133,12 +142,12 @@ class Bench:
         own = sum(size for path, size in first.items() if path in asked and not path.endswith(INSTALL_ICONS))
         everything = sum(size for path, size in sent if not path.endswith(INSTALL_ICONS))
         wait_for(lambda: (self.times() or {}).get("running"), f"{page} running")
-        return rows, fcp, own, everything, self.times()["running"]
+        return rows, fcp, own, everything
 
     def press(self, page, x, y):
         """One load: presses tried every few milliseconds from navigation start until the rows move."""
         b = self.browser
-        self.fresh()
+        self.fresh(marking=False)
         self.navigate(page)
         end = time.monotonic() + 60
         tries = 0
@@ -146,9 +155,9 @@ class Bench:
             for kind in ("mousePressed", "mouseReleased"):
                 b.cdp("Input.dispatchMouseEvent", {"type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
             tries += 1
-            moved = (self.times() or {}).get("moved")
-            if moved:
-                return moved
+            times = self.times() or {}
+            if times.get("moved"):
+                return times["moved"], times["running"]
             time.sleep(0.003)
         raise RuntimeError(f"{page}: the rows never moved after {tries} presses")
 
@@ -164,21 +173,22 @@ def main():
         # Where 変調 stands, the same in both pages; and a first load of each, not counted, to warm the server.
         centres = {}
         for page in pages:
-            bench.fresh()
+            bench.fresh(marking=False)
             bench.browser.open(f"{bench.server.origin}/{page}/")
             centres[page] = bench.browser.centre("Button1")
         for turn in range(runs):
             order = pages if turn % 2 == 0 else pages[::-1]
             for page in order:
-                rows, fcp, own, everything, running = bench.paint(page)
+                rows, fcp, own, everything = bench.paint(page)
                 r = results[page]
-                r["running"].append(running)
                 r["rows"].append(rows)
                 r["fcp"].append(fcp)
                 r["own"].append(own)
                 r["everything"].append(everything)
             for page in order:
-                results[page]["press"].append(bench.press(page, *centres[page]))
+                press, running = bench.press(page, *centres[page])
+                results[page]["press"].append(press)
+                results[page]["running"].append(running)
     finally:
         bench.quit()
 
