@@ -20,8 +20,12 @@ add_link_options(-fwasm-exceptions)
 
 # Small before quick: the page's start is its size. Optimised across the program's files at the link (link-time
 # optimisation), which leaves out what no call reaches and joins what is called once: an eighth less WebAssembly,
-# and fewer functions for the browser to compile as the program starts.
-add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<NOT:$<CONFIG:Debug>>:-flto>)
+# and fewer functions for the browser to compile as the program starts. The toolchain's -Oz also marks every function
+# not to be inlined (-fno-inline-functions); inlining on again, the compiler's own size rule for -Oz decides, which
+# makes the WebAssembly smaller still and leaves a third fewer functions: the browser compiles each the first time it
+# is called, and the start of the program pays that for every function it calls.
+add_compile_options($<$<NOT:$<CONFIG:Debug>>:-Oz> $<$<NOT:$<CONFIG:Debug>>:-flto>
+                    $<$<NOT:$<CONFIG:Debug>>:-finline-functions>)
 add_link_options($<$<NOT:$<CONFIG:Debug>>:-flto>)
 
 # Executables run under Node unless made a page: they end with their main's status.
@@ -47,8 +51,11 @@ function(henchou_web_page target)
         -sEXPORTED_FUNCTIONS=_main,_henchou_web_event
         -sINCOMING_MODULE_JS_API=[]
         --pre-js=${PROJECT_SOURCE_DIR}/platform/web/Program.pre.js
+        # Put first, as it stands: the browser's hint that every function of the script runs as the page loads.
+        --extern-pre-js=${PROJECT_SOURCE_DIR}/platform/web/Program.hint.js
         $<$<NOT:$<CONFIG:Debug>>:-Oz>)
-    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/Program.pre.js)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${PROJECT_SOURCE_DIR}/platform/web/Program.pre.js
+                                                               ${PROJECT_SOURCE_DIR}/platform/web/Program.hint.js)
 endfunction()
 
 # The page's face and its licence, from the system's package (fonts-ipafont-gothic), and the system's Python with
