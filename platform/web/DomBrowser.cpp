@@ -100,10 +100,12 @@ EM_JS(void, js_remove, (int node), {
     element.remove();
 });
 
-// A focus asked for while a modal dialog makes the page inert is given once the dialog has closed.
+// A focus asked for while a modal dialog makes the page inert is given once the dialog has closed. An element that
+// has the focus already (the first frame's, given as the page was first drawn) is left as it is.
 EM_JS(void, js_focus, (int node), {
     var element = henchou.node(node);
-    element.focus();
+    if (document.activeElement !== element)
+        element.focus();
     henchou.focusLater = document.activeElement === element ? null : element;
 });
 

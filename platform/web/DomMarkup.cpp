@@ -19,6 +19,7 @@ using DomTree::Attribute;
 
 Dom::TNode ShownForm = 0;
 std::string ShownTitle;
+Dom::TNode FrameFocus = 0;
 
 std::string Selector(Dom::TNode node)
 {
@@ -87,8 +88,15 @@ void Remove(TNode node)
     DomTree::Remove(node);
 }
 
-// The focus is the program's to give once it runs: an autofocus in the frame would come after it and be refused.
-void Focus(TNode) {}
+// The element the program first gives the focus has it in the first frame too (autofocus): the browser gives it as it
+// first draws the page, so the frame is drawn as the program starts, and the program finds it given.
+void Focus(TNode node)
+{
+    if (!FrameFocus) {
+        FrameFocus = node;
+        DomTree::SetAttribute(node, "autofocus", "");
+    }
+}
 
 void ShowForm(TNode form, std::string_view title)
 {

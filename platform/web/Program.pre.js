@@ -20,7 +20,7 @@ var henchou = {
 
     // Whether the tree the program has built (js_take_elements' objects: tag, attributes, children as objects and
     // texts) and the page's first frame of it are the same tree: the same elements with the same attributes and
-    // texts, whatever their own styles.
+    // texts, whatever their own styles and whichever has the focus as the frame is drawn (autofocus).
     same: function(built, frame) {
         if (typeof built === "string")
             return frame.nodeType === 3 && frame.data === built;
@@ -29,13 +29,14 @@ var henchou = {
             return false;
         var count = 0;
         for (var name in built.attributes) {
-            if (name === "style")
+            if (name === "style" || name === "autofocus")
                 continue;
             if (frame.getAttribute(name) !== built.attributes[name])
                 return false;
             ++count;
         }
-        if (count !== frame.attributes.length - (frame.hasAttribute("style") ? 1 : 0))
+        if (count !== frame.attributes.length - (frame.hasAttribute("style") ? 1 : 0)
+            - (frame.hasAttribute("autofocus") ? 1 : 0))
             return false;
         for (var i = 0; i < built.children.length; ++i)
             if (!henchou.same(built.children[i], frame.childNodes[i]))

@@ -1,10 +1,10 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # The page in a real headless Chromium, served on 127.0.0.1: real clicks, keys and taps, the columns and the face
-# that draws them, a phone's screen, dark and high-contrast, the accessibility tree and axe-core, offline through
+# that draws them, the first frame taken over, a phone's screen, dark and high-contrast, the accessibility tree and axe-core, offline through
 # the service worker, the page's safety (its Content-Security-Policy, no other origin, nothing stored), the end,
 # and the error box. Each class is one ctest test, with a browser of its own:
-#   test_chromium.py Input|Layout|Phone|Appearance|Accessibility|Offline|Install|Safety|ErrorBox
+#   test_chromium.py Input|Layout|FirstFrame|Phone|Appearance|Accessibility|Offline|Install|Safety|ErrorBox
 # HENCHOU_WEB_SITE names the built site, HENCHOU_WEB_FAILING the page whose handler throws, HENCHOU_AXE axe-core's
 # axe.min.js, HENCHOU_WEB_PICTURES where the pictures go.
 import json
@@ -171,6 +171,56 @@ class Layout(PageTest, ChartChecks):
                 self.assertAlmostEqual(top, (height - 128) / 2, delta=1, msg="centred down")
                 self.check_columns()
                 self.browser.screenshot(f"chromium-scale-{scale}")
+
+
+# Set in the document before its own scripts run: what the first frame holds as the browser first draws it, and,
+# with `alter`, an attribute of the page's own markup changed before the program runs, as an extension may do.
+FIRST_FRAME = """((alter) => {
+    const seen = window.henchouFirstFrame = {};
+    document.addEventListener("readystatechange", () => {
+        if (document.readyState !== "interactive")
+            return;
+        seen.panel = document.getElementById("Panel3");
+        seen.button = document.getElementById("Button1");
+        if (alter)
+            seen.panel.setAttribute("data-added", "");
+        // The next frame is the first drawn with the whole chart in the document.
+        requestAnimationFrame(() => {
+            seen.state = document.documentElement.dataset.state;
+            seen.focused = document.activeElement ? document.activeElement.id : "";
+        });
+    });
+})(%s)"""
+
+
+class FirstFrame(PageTest, ChartChecks):
+    """The page's first frame, written at build time from the design, is the chart as the program starts it, focus
+    on 変調 from the first frame drawn; the program takes the frame's elements over where they are its own tree, and
+    builds the chart anew where the frame has been changed."""
+
+    def test_taken_over_or_replaced(self):
+        b = self.browser
+        for alter in (False, True):
+            with self.subTest(altered=alter):
+                script = self.cdp("Page.addScriptToEvaluateOnNewDocument",
+                                  {"source": FIRST_FRAME % ("true" if alter else "false")})["identifier"]
+                try:
+                    self.reopen()
+                finally:
+                    self.cdp("Page.removeScriptToEvaluateOnNewDocument", {"identifier": script})
+                seen = b.value("""(() => { const s = henchouFirstFrame; return {state: s.state,
+                    focused: s.focused, panelKept: s.panel === document.getElementById("Panel3"),
+                    buttonKept: s.button === document.getElementById("Button1")}; })()""")
+                self.assertEqual(seen["focused"], "Button1",
+                                 f"the focus on 変調 in the first frame drawn (the page {seen['state']})")
+                self.assertEqual(seen["panelKept"], not alter, "the frame's row taken over only if unchanged")
+                self.assertEqual(seen["buttonKept"], not alter, "the frame's button taken over only if unchanged")
+                self.check_start()
+                self.assertFalse(b.value("document.getElementById('Panel3').hasAttribute('data-added')"))
+                self.assertEqual(b.value("document.querySelectorAll('#Panel1').length"), 1, "one chart")
+                b.click("Button1")
+                b.wait_rows(1)
+                self.assertEqual(b.focused(), "Button1")
 
 
 def colour(text):
