@@ -110,12 +110,12 @@ EM_JS(void, js_focus, (int node), {
 });
 
 // What the program did to its elements before its form was first shown, done now in one step: one call into the page
-// instead of one for each thing done to them. `done` holds each thing done, its fields apart (31) and the things apart
-// (30): c node tag, a node name value, s node property value, t node text, p parent child, r node, b node callback,
-// f node. Where the page's first frame of the form is the same tree, the frame's elements are kept and become the
+// instead of one for each thing done to them. `done` (`length` bytes) holds each thing done, its fields apart (31)
+// and the things apart (30): c node tag, a node name value, s node property value, t node text, p parent child,
+// r node, b node callback, f node. Where the page's first frame of the form is the same tree, the frame's elements are kept and become the
 // program's (what is painted stays painted; their places are the style sheet's, written from the same tree); a
 // frame that differs (a page of an older build) is replaced; with none, the form goes into the page's main part.
-EM_JS(void, js_take_elements, (const char* done, int form, const char* title), {
+EM_JS(void, js_take_elements, (const char* done, int length, int form, const char* title), {
     // The tree is first made of plain objects ({tag, attributes, styles, children: objects and texts}), which cost
     // next to nothing; elements are made only for what the first frame does not already hold.
     var made = {};
@@ -124,7 +124,7 @@ EM_JS(void, js_take_elements, (const char* done, int form, const char* title), {
             v.parent.children.splice(v.parent.children.indexOf(v), 1);
         v.parent = null;
     };
-    UTF8ToString(done).split(String.fromCharCode(30)).forEach(function(thing) {
+    henchou.text(done, length).split(String.fromCharCode(30)).forEach(function(thing) {
         var f = thing.split(String.fromCharCode(31));
         var v = made[f[1]];
         switch (f[0]) {
@@ -396,7 +396,7 @@ void ShowForm(TNode form, std::string_view title)
     else
     {
         Live = true;
-        js_take_elements(Done.c_str(), form, Text(title).c_str());
+        js_take_elements(Done.data(), int(Done.size()), form, Text(title).c_str());
         Done.clear();
         Done.shrink_to_fit();
     }

@@ -18,6 +18,13 @@ var henchou = {
     // A focus the program asked for while the error box made the page inert, given once the box has closed.
     focusLater: null,
 
+    // The program's text of `length` bytes of UTF-8 at `pointer`, decoded at once: the toolchain's UTF8ToString
+    // first looks for its end byte by byte, which for the long texts costs more than the decoding.
+    decoder: typeof TextDecoder != "undefined" ? new TextDecoder() : null,
+    text: function(pointer, length) {
+        return henchou.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
+    },
+
     // Whether the tree the program has built (js_take_elements' objects: tag, attributes, children as objects and
     // texts) and the page's first frame of it are the same tree: the same elements with the same attributes and
     // texts, whatever their own styles and whichever has the focus as the frame is drawn (autofocus).
