@@ -126,9 +126,9 @@ class Bench:
         # browser's element timing saw them shown.
         rows = fcp if times["present"] <= fcp else times["rows"]
         wait_for(lambda: b.value("document.readyState") == "complete", f"{page} loaded")
-        installable = b.value("'serviceWorker' in navigator && navigator.serviceWorker.getRegistration()"
-                              ".then((r) => !!r)")
-        if installable:
+        wait_for(lambda: (self.times() or {}).get("running"), f"{page} running")
+        # An installable page keeps its copy once its program has started.
+        if b.value("'serviceWorker' in navigator && !!document.querySelector('link[rel=manifest]')"):
             b.value("navigator.serviceWorker.ready.then(() => true)")
         # What the page itself asked for, by the browser's own record; the server's count of each is its body.
         _, events = b.take_logs()
@@ -141,7 +141,6 @@ class Bench:
             first.setdefault(path, size)
         own = sum(size for path, size in first.items() if path in asked and not path.endswith(INSTALL_ICONS))
         everything = sum(size for path, size in sent if not path.endswith(INSTALL_ICONS))
-        wait_for(lambda: (self.times() or {}).get("running"), f"{page} running")
         return rows, fcp, own, everything
 
     def press(self, page, x, y):
