@@ -7,9 +7,14 @@ if ("serviceWorker" in navigator) {
         return document.documentElement.dataset.state !== "loading";
     };
     var register = function () {
-        (window.requestIdleCallback || setTimeout)(function () {
+        var ask = function () {
             navigator.serviceWorker.register("sw.js").catch(function () {});
-        });
+        };
+        // At the first idle moment, and within a second whatever the page is doing.
+        if (window.requestIdleCallback)
+            requestIdleCallback(ask, { timeout: 1000 });
+        else
+            setTimeout(ask);
     };
     if (started())
         register();
