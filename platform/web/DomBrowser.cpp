@@ -112,9 +112,10 @@ EM_JS(void, js_focus, (int node), {
 // What the program did to its elements before its form was first shown, done now in one step: one call into the page
 // instead of one for each thing done to them. `done` (`length` bytes) holds each thing done, its fields apart (31)
 // and the things apart (30): c node tag, a node name value, s node property value, t node text, p parent child,
-// r node, b node callback, f node. Where the page's first frame of the form is the same tree, the frame's elements are kept and become the
-// program's (what is painted stays painted; their places are the style sheet's, written from the same tree); a
-// frame that differs (a page of an older build) is replaced; with none, the form goes into the page's main part.
+// r node, b node callback, f node. Where the page's first frame of the form is the same tree, the frame's elements
+// are kept and become the program's (what is painted stays painted; their places are the style sheet's, written
+// from the same tree); a frame that differs (a page of an older build, one an extension has changed) is replaced;
+// with none, the form goes into the page's main part.
 EM_JS(void, js_take_elements, (const char* done, int length, int form, const char* title), {
     // The tree is first made of plain objects ({tag, attributes, styles, children: objects and texts}), which cost
     // next to nothing; elements are made only for what the first frame does not already hold.

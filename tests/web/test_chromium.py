@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 # SPDX-License-Identifier: MIT
 # The page in a real headless Chromium, served on 127.0.0.1: real clicks, keys and taps, the columns and the face
-# that draws them, the first frame taken over, a phone's screen, dark and high-contrast, the accessibility tree and axe-core, offline through
-# the service worker, the page's safety (its Content-Security-Policy, no other origin, nothing stored), the end,
-# and the error box. Each class is one ctest test, with a browser of its own:
+# that draws them, the first frame taken over, a phone's screen, dark and high-contrast, the accessibility tree and
+# axe-core, offline through the service worker, the page's safety (its Content-Security-Policy, no other origin,
+# nothing stored), the end, and the error box. Each class is one ctest test, with a browser of its own:
 #   test_chromium.py Input|Layout|FirstFrame|Phone|Appearance|Accessibility|Offline|Install|Safety|ErrorBox
 # HENCHOU_WEB_SITE names the built site, HENCHOU_WEB_FAILING the page whose handler throws, HENCHOU_AXE axe-core's
 # axe.min.js, HENCHOU_WEB_PICTURES where the pictures go.
