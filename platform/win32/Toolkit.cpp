@@ -23,6 +23,7 @@ void ShowPendingEntry()
         return;
     EntryPending = false;
     KillTimer(TheApplicationWindow, EntryTimer);
+    GiveEntryItsIcon();
     SetWindowPos(TheApplicationWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
@@ -84,6 +85,16 @@ UINT PrimaryDpi()
     return GetDpiForSystem();
 }
 
+// No input method for the program's thread, before its first window: the chart has nothing to type text into,
+// only buttons. Without one the thread makes no input method window, and activating the form
+// neither loads the input method nor joins COM for it (Wine's input method loads ole32 then).
+void DisableInputMethod()
+{
+    using TImmDisableIme = BOOL(WINAPI*)(DWORD);
+    if (const auto disable = SystemCall<TImmDisableIme>(L"imm32.dll", "ImmDisableIME"))
+        disable(0); // 0: the calling thread
+}
+
 // The application's window: never seen itself (it has no size), it is what the task bar shows, with the
 // application's title and icon, and it owns the forms. Minimising the entry hides the main form, restoring it
 // shows the form again in its place, and the entry's Close closes the form as its close box does.
@@ -143,13 +154,14 @@ class TWinToolkit final : public TToolkit {
 public:
     TWinToolkit()
     {
+        DisableInputMethod();
         HINSTANCE instance = GetModuleHandleW(nullptr);
         RegisterWindowClasses(instance);
         WNDCLASSEXW application{};
         application.cbSize = sizeof application;
         application.lpfnWndProc = ApplicationProcedure;
         application.hInstance = instance;
-        application.hIcon = LoadIconW(instance, L"MAINICON");
+        // No icon yet: the entry is given it as it is first shown (GiveEntryItsIcon), after the form's first frame.
         application.lpszClassName = ApplicationClass;
         RegisterClassExW(&application);
         // No size, in the middle of the screen; shown with the main form. A caption and a minimise box, so that
@@ -250,6 +262,18 @@ std::string ApplicationTitleAtStart()
 HWND ApplicationWindow()
 {
     return TheApplicationWindow;
+}
+
+void GiveEntryItsIcon()
+{
+    static bool given = false;
+    if (given || !TheApplicationWindow)
+        return;
+    given = true;
+    // The class's icon, which the entry shows: the system makes its small copy of it at once, a few milliseconds
+    // that would otherwise come before the form's first frame.
+    SetClassLongPtrW(TheApplicationWindow, GCLP_HICON,
+                     reinterpret_cast<LONG_PTR>(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")));
 }
 
 void ShowApplicationEntrySoon()

@@ -11,11 +11,17 @@
 //                          Windows sends when the window moves to another display or the scale is changed), with
 //                          the window's rectangle scaled as it stands, as a guess; prints how many times the form
 //                          changed its size to answer it ("resized N")
+//   probe --started        once the form is up, active, with the focus on a button and the task-bar entry shown,
+//                          prints what the start left in the process: whether the thread has an input method
+//                          window ("input method window: yes|no") and whether COM's DLL is loaded ("ole32:
+//                          yes|no"); then the chart is closed
 #include "Application.h"
 #include "Forms.h"
 #include "Unit1.h"
 
 #include <windows.h>
+
+#include <imm.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -70,6 +76,23 @@ void CALLBACK ChangeDpi(HWND, UINT, UINT_PTR timer, DWORD)
     std::fflush(stdout);
 }
 
+// Looks every few milliseconds until the start is over: the form active with the focus on one of its buttons, and
+// the task-bar entry shown. Then says what the start left behind, and closes the chart.
+void CALLBACK LookAtStart(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    HWND form = FindWindowW(L"HenchouForm", nullptr);
+    HWND entry = FindWindowW(L"HenchouApplication", nullptr);
+    HWND focus = GetFocus();
+    if (!form || !entry || GetForegroundWindow() != form || !focus || !IsChild(form, focus) || !IsWindowVisible(entry))
+        return;
+    KillTimer(nullptr, timer);
+    const auto yes = [](bool b) { return b ? "yes" : "no"; };
+    std::printf("input method window: %s\n", yes(ImmGetDefaultIMEWnd(form) != nullptr));
+    std::printf("ole32: %s\n", yes(GetModuleHandleW(L"ole32.dll") != nullptr));
+    std::fflush(stdout);
+    PostMessageW(form, WM_CLOSE, 0, 0);
+}
+
 // What a pointer to something that is no peer holds.
 unsigned char Junk[256];
 } // namespace
@@ -97,6 +120,8 @@ int main(int argc, char* argv[])
     } else if (mode == "--dpi" && argc > 2) {
         NewDpi = static_cast<UINT>(std::atoi(argv[2]));
         SetTimer(nullptr, 0, 0, ChangeDpi);
+    } else if (mode == "--started") {
+        SetTimer(nullptr, 0, 10, LookAtStart);
     }
     Application->Run();
     return 0;
