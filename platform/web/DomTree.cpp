@@ -29,6 +29,13 @@ std::string Escaped(std::string_view text)
     return out;
 }
 
+// Every element by its handle (0 is none).
+std::vector<TElement>& Elements()
+{
+    static std::vector<TElement> elements(1);
+    return elements;
+}
+
 void Detach(Dom::TNode node)
 {
     TElement& e = At(node);
@@ -38,12 +45,6 @@ void Detach(Dom::TNode node)
     e.Parent = 0;
 }
 } // namespace
-
-std::vector<TElement>& Elements()
-{
-    static std::vector<TElement> elements(1);
-    return elements;
-}
 
 TElement& At(Dom::TNode node)
 {
@@ -84,7 +85,6 @@ void Append(Dom::TNode parent, Dom::TNode child)
 void Remove(Dom::TNode node)
 {
     Detach(node);
-    At(node).Removed = true;
 }
 
 const std::string* Attribute(const TElement& e, std::string_view name)

@@ -18,11 +18,9 @@ struct TElement {
     std::string Text;
     std::vector<Dom::TNode> Children;
     Dom::TNode Parent = 0;
-    bool Removed = false;
 };
 
-// Every element by its handle (0 is none).
-std::vector<TElement>& Elements();
+// The element of a handle (0 is none).
 TElement& At(Dom::TNode node);
 
 Dom::TNode Create(std::string_view tag);
@@ -30,6 +28,7 @@ void SetAttribute(Dom::TNode node, std::string_view name, std::string_view value
 void SetStyle(Dom::TNode node, std::string_view property, std::string_view value);
 void SetText(Dom::TNode node, std::string_view text);
 void Append(Dom::TNode parent, Dom::TNode child);
+// Out of its parent; the element stays, in no tree.
 void Remove(Dom::TNode node);
 const std::string* Attribute(const TElement& e, std::string_view name);
 
