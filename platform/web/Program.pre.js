@@ -20,14 +20,18 @@ var henchou = {
 
     // The program's text of `length` bytes of UTF-8 at `pointer`, decoded at once: the toolchain's UTF8ToString
     // first looks for its end byte by byte, which for the long texts costs more than the decoding.
-    decoder: typeof TextDecoder != "undefined" ? new TextDecoder() : null,
+    decoder: new TextDecoder(),
     text: function(pointer, length) {
         return henchou.decoder.decode(HEAPU8.subarray(pointer, pointer + length));
     },
 
+    // The attributes the comparison below leaves aside: the elements' own styles, and which has the focus as the
+    // frame is drawn.
+    asideInFrame: { style: true, autofocus: true },
+
     // Whether the tree the program has built (js_take_elements' objects: tag, attributes, children as objects and
     // texts) and the page's first frame of it are the same tree: the same elements with the same attributes and
-    // texts, whatever their own styles and whichever has the focus as the frame is drawn (autofocus).
+    // texts, but for those left aside.
     same: function(built, frame) {
         if (typeof built === "string")
             return frame.nodeType === 3 && frame.data === built;
@@ -36,17 +40,19 @@ var henchou = {
             return false;
         var count = 0;
         for (var name in built.attributes) {
-            if (name === "style" || name === "autofocus")
+            if (henchou.asideInFrame[name])
                 continue;
             if (frame.getAttribute(name) !== built.attributes[name])
                 return false;
             ++count;
         }
-        if (count !== frame.attributes.length - (frame.hasAttribute("style") ? 1 : 0)
-            - (frame.hasAttribute("autofocus") ? 1 : 0))
+        for (var i = 0; i < frame.attributes.length; ++i)
+            if (!henchou.asideInFrame[frame.attributes[i].name])
+                --count;
+        if (count !== 0)
             return false;
-        for (var i = 0; i < built.children.length; ++i)
-            if (!henchou.same(built.children[i], frame.childNodes[i]))
+        for (var k = 0; k < built.children.length; ++k)
+            if (!henchou.same(built.children[k], frame.childNodes[k]))
                 return false;
         return true;
     }
