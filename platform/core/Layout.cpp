@@ -98,6 +98,11 @@ std::vector<std::size_t> TabChain(std::span<const TTabItem> items)
     return chain;
 }
 
+bool ReadsBefore(TPoint a, TPoint b)
+{
+    return a.Y != b.Y ? a.Y < b.Y : a.X < b.X;
+}
+
 TPoint CentredOrigin(const TRect& display, TSize outer)
 {
     return {display.Left + std::max(0, (display.Width - outer.Width) / 2),

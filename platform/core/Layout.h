@@ -82,6 +82,11 @@ struct TTabItem {
 // TabOrder (ties in the order listed).
 std::vector<std::size_t> TabChain(std::span<const TTabItem> items);
 
+// The order controls are read in, as they stand on the screen: top to bottom, then left to right, by their top
+// left corners. True where the control at `a` comes before the one at `b`; for a stable sort, which keeps the order
+// of two at the same place.
+bool ReadsBefore(TPoint a, TPoint b);
+
 // Where a window of outer size `outer` stands centred on `display` (a display's rectangle on the desktop): the space
 // left on each side halved, truncated toward zero, never left of or above the display's top left corner.
 TPoint CentredOrigin(const TRect& display, TSize outer);

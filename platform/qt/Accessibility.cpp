@@ -16,6 +16,7 @@
 #include "Accessibility.h"
 
 #include "AccessibilitySwitch.h"
+#include "Layout.h"
 #include "Widgets.h"
 
 #include <QAccessibleWidget>
@@ -238,9 +239,8 @@ private:
         const QList<QWidget*> found = Panel()->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
         std::vector<QWidget*> children(found.begin(), found.end());
         std::erase_if(children, [](QWidget* w) { return w->isWindow(); });
-        std::stable_sort(children.begin(), children.end(), [](QWidget* a, QWidget* b) {
-            return a->y() != b->y() ? a->y() < b->y() : a->x() < b->x();
-        });
+        std::stable_sort(children.begin(), children.end(),
+                         [](QWidget* a, QWidget* b) { return ReadsBefore({a->x(), a->y()}, {b->x(), b->y()}); });
         return children;
     }
 };

@@ -110,7 +110,7 @@ private:
     }
     static bool Before(const TElement& a, const TElement& b)
     {
-        return a.FBounds.Top != b.FBounds.Top ? a.FBounds.Top < b.FBounds.Top : a.FBounds.Left < b.FBounds.Left;
+        return ReadsBefore({a.FBounds.Left, a.FBounds.Top}, {b.FBounds.Left, b.FBounds.Top});
     }
 
     Dom::TNode FNode;

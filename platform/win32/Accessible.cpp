@@ -3,6 +3,8 @@
 // the window stands, its parent, navigation, hit tests), and buttons are the system's own.
 #include "Accessible.h"
 
+#include "Layout.h"
+
 #include <oleacc.h>
 #include <uiautomationcore.h>
 
@@ -67,7 +69,7 @@ std::vector<HWND> ChildWindows(HWND window)
         RECT ra, rb;
         GetWindowRect(a, &ra);
         GetWindowRect(b, &rb);
-        return ra.top != rb.top ? ra.top < rb.top : ra.left < rb.left;
+        return ReadsBefore({ra.left, ra.top}, {rb.left, rb.top});
     });
     return children;
 }

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The layer's plain arithmetic: panel geometry, alignment, the tab chain, centring and the application title.
+// The layer's plain arithmetic: panel geometry, alignment, the tab chain, centring, the reading order and the
+// application title.
 #include "Layout.h"
 
 #include "Check.h"
@@ -174,6 +175,26 @@ CHECK_CASE(centre)
     for (const Row& row : rows) {
         CHECK_ROW(row.Name);
         CHECK_EQ(CentredOrigin(row.Display, row.Outer), row.Expected);
+    }
+}
+
+CHECK_CASE(reading_order)
+{
+    const struct Row {
+        const char* Name;
+        TPoint A, B;
+        bool Before;
+    } rows[] = {
+        {"higher first, whatever stands left", {300, 0}, {0, 24}, true},
+        {"lower after", {0, 24}, {300, 0}, false},
+        {"on one line: left first", {239, 2}, {319, 2}, true},
+        {"on one line: right after", {319, 2}, {239, 2}, false},
+        {"at one place: neither first", {5, 5}, {5, 5}, false},
+        {"above the origin", {0, -3}, {-10, 0}, true},
+    };
+    for (const Row& row : rows) {
+        CHECK_ROW(row.Name);
+        CHECK_EQ(ReadsBefore(row.A, row.B), row.Before);
     }
 }
 
