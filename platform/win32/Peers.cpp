@@ -328,7 +328,6 @@ private:
         HWND window = Window();
         HWND application = ApplicationWindow();
         if (request == SW_SHOWMINNOACTIVE || request == SW_SHOWMINIMIZED) {
-            GiveEntryItsIcon();
             ShowWindow(application, SW_SHOWMINNOACTIVE);
             return;
         }

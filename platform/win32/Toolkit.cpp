@@ -23,7 +23,6 @@ void ShowPendingEntry()
         return;
     EntryPending = false;
     KillTimer(TheApplicationWindow, EntryTimer);
-    GiveEntryItsIcon();
     SetWindowPos(TheApplicationWindow, nullptr, 0, 0, 0, 0,
                  SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
@@ -95,6 +94,16 @@ void DisableInputMethod()
         disable(0); // 0: the calling thread
 }
 
+// The entry's icon, the class's, given as the application's window is first shown, however it is shown: the system
+// makes its small copy of the icon at once, a few milliseconds that would otherwise come before the form's first
+// frame.
+void GiveEntryItsIcon(HWND window)
+{
+    if (!GetClassLongPtrW(window, GCLP_HICON))
+        SetClassLongPtrW(window, GCLP_HICON,
+                         reinterpret_cast<LONG_PTR>(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")));
+}
+
 // The application's window: never seen itself (it has no size), it is what the task bar shows, with the
 // application's title and icon, and it owns the forms. Minimising the entry hides the main form, restoring it
 // shows the form again in its place, and the entry's Close closes the form as its close box does.
@@ -122,6 +131,10 @@ LRESULT CALLBACK ApplicationProcedure(HWND window, UINT message, WPARAM wParam, 
                 main->Close();
             return 0;
         }
+        break;
+    case WM_WINDOWPOSCHANGING:
+        if (reinterpret_cast<const WINDOWPOS*>(lParam)->flags & SWP_SHOWWINDOW)
+            GiveEntryItsIcon(window);
         break;
     case WM_TIMER:
         if (wParam == EntryTimer) {
@@ -161,7 +174,7 @@ public:
         application.cbSize = sizeof application;
         application.lpfnWndProc = ApplicationProcedure;
         application.hInstance = instance;
-        // No icon yet: the entry is given it as it is first shown (GiveEntryItsIcon), after the form's first frame.
+        // No icon yet: the entry is given it as it is first shown (GiveEntryItsIcon).
         application.lpszClassName = ApplicationClass;
         RegisterClassExW(&application);
         // No size, in the middle of the screen; shown with the main form. A caption and a minimise box, so that
@@ -262,18 +275,6 @@ std::string ApplicationTitleAtStart()
 HWND ApplicationWindow()
 {
     return TheApplicationWindow;
-}
-
-void GiveEntryItsIcon()
-{
-    static bool given = false;
-    if (given || !TheApplicationWindow)
-        return;
-    given = true;
-    // The class's icon, which the entry shows: the system makes its small copy of it at once, a few milliseconds
-    // that would otherwise come before the form's first frame.
-    SetClassLongPtrW(TheApplicationWindow, GCLP_HICON,
-                     reinterpret_cast<LONG_PTR>(LoadIconW(GetModuleHandleW(nullptr), L"MAINICON")));
 }
 
 void ShowApplicationEntrySoon()

@@ -122,8 +122,6 @@ HWND ApplicationWindow();
 // Shows the application's window, and so the task-bar entry, once the message loop has put the first frame of the
 // form on the screen (the entry's window mapped before it would delay the form's).
 void ShowApplicationEntrySoon();
-// Gives the task-bar entry the program's icon (MAINICON), once, before the application's window is first shown.
-void GiveEntryItsIcon();
 // Handles the application window's message that destroys a control's window left over from a handler; true if
 // it was that message.
 bool FreeWindowMessage(UINT message, WPARAM wParam);
