@@ -256,8 +256,13 @@ public:
         } while (!problem.isEmpty() && !deadline.hasExpired());
         if (!name.isEmpty())
             picture.save(PicturePath(name));
-        if (!problem.isEmpty())
-            qWarning("transposed %d: %s", n, qPrintable(problem));
+        if (!problem.isEmpty()) {
+            // What the screen showed, kept for the one who reads the failure: the client area and the whole screen.
+            const QString unmet = QStringLiteral("unmet-transposed-%1-%2").arg(n).arg(FProcess.processId());
+            picture.save(PicturePath(unmet));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(PicturePath(unmet + QStringLiteral("-screen")));
+            qWarning("transposed %d: %s (the screen: %s)", n, qPrintable(problem), qPrintable(PicturePath(unmet + QStringLiteral("-screen"))));
+        }
         return problem.isEmpty();
     }
 

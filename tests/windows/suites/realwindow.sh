@@ -42,7 +42,11 @@ check() {
         echo "PASS: $name"
     else
         failures=$((failures + 1))
-        echo "FAIL: $name" >&2
+        # What the screen showed and which windows stood where, kept for the one who reads the failure.
+        local kept="$PICTURES/failed-$suite-${name//[^A-Za-z0-9]/-}"
+        import -window root "$kept.png" 2>/dev/null
+        xwininfo -root -tree >"$kept-windows.txt" 2>&1
+        echo "FAIL: $name (the screen and its windows: $kept.png, $kept-windows.txt)" >&2
     fi
     stop_program
 }
