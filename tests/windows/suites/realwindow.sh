@@ -28,6 +28,12 @@ end_suite() {
 
 fail() {
     echo "FAIL: $*" >&2
+    # Where the program's windows stood as the step failed, and whether it still runs.
+    local w
+    for w in ${form_window:-} ${app_window:-}; do
+        xwininfo -id "$w" -stats -wm 2>&1 | grep -E 'Window id|Absolute|Width|Height|Map State|Override|Window state|Frame' | tr -s ' ' | paste -sd ';' >&2
+    done
+    [ -z "${program_pid:-}" ] || { kill -0 "$program_pid" 2>/dev/null && echo "  the program runs" >&2 || echo "  the program has ended" >&2; }
     return 1
 }
 
