@@ -259,9 +259,10 @@ public:
         if (!problem.isEmpty()) {
             // What the screen showed, kept for the one who reads the failure: the client area and the whole screen.
             const QString unmet = QStringLiteral("unmet-transposed-%1-%2").arg(n).arg(FProcess.processId());
+            const QString screen = PicturePath(unmet + QStringLiteral("-screen"));
             picture.save(PicturePath(unmet));
-            QGuiApplication::primaryScreen()->grabWindow(0).save(PicturePath(unmet + QStringLiteral("-screen")));
-            qWarning("transposed %d: %s (the screen: %s)", n, qPrintable(problem), qPrintable(PicturePath(unmet + QStringLiteral("-screen"))));
+            QGuiApplication::primaryScreen()->grabWindow(0).save(screen);
+            qWarning("transposed %d: %s (the screen: %s)", n, qPrintable(problem), qPrintable(screen));
         }
         return problem.isEmpty();
     }
