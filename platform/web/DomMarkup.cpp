@@ -19,7 +19,7 @@ using DomTree::Attribute;
 
 Dom::TNode ShownForm = 0;
 std::string ShownTitle;
-Dom::TNode FrameFocus = 0;
+bool FocusGiven = false;
 
 std::string Selector(Dom::TNode node)
 {
@@ -92,8 +92,8 @@ void Remove(TNode node)
 // first draws the page, so the frame is drawn as the program starts, and the program finds it given.
 void Focus(TNode node)
 {
-    if (!FrameFocus) {
-        FrameFocus = node;
+    if (!FocusGiven) {
+        FocusGiven = true;
         DomTree::SetAttribute(node, "autofocus", "");
     }
 }

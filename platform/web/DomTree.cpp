@@ -35,15 +35,6 @@ std::vector<TElement>& Elements()
     static std::vector<TElement> elements(1);
     return elements;
 }
-
-void Detach(Dom::TNode node)
-{
-    TElement& e = At(node);
-    if (!e.Parent)
-        return;
-    std::erase(At(e.Parent).Children, node);
-    e.Parent = 0;
-}
 } // namespace
 
 TElement& At(Dom::TNode node)
@@ -71,20 +62,24 @@ void SetStyle(Dom::TNode node, std::string_view property, std::string_view value
 void SetText(Dom::TNode node, std::string_view text)
 {
     for (Dom::TNode child : std::vector<Dom::TNode>(At(node).Children))
-        Detach(child);
+        Remove(child);
     At(node).Text = text;
 }
 
 void Append(Dom::TNode parent, Dom::TNode child)
 {
-    Detach(child);
+    Remove(child);
     At(parent).Children.push_back(child);
     At(child).Parent = parent;
 }
 
 void Remove(Dom::TNode node)
 {
-    Detach(node);
+    TElement& e = At(node);
+    if (!e.Parent)
+        return;
+    std::erase(At(e.Parent).Children, node);
+    e.Parent = 0;
 }
 
 const std::string* Attribute(const TElement& e, std::string_view name)
