@@ -3,6 +3,7 @@
 #include "Widgets.h"
 
 #include "Forms.h"
+#include "Keys.h"
 #include "Layout.h"
 
 #include <QCloseEvent>
@@ -14,9 +15,12 @@
 #include <utility>
 
 namespace {
-bool Plain(Qt::KeyboardModifiers modifiers)
+// Whether Enter presses the button with these modifiers held, by the layer's rule (Keys.h).
+bool EnterPresses(Qt::KeyboardModifiers modifiers)
 {
-    return !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier));
+    const TKeyModifiers held{modifiers.testFlag(Qt::ShiftModifier), modifiers.testFlag(Qt::ControlModifier),
+                             modifiers.testFlag(Qt::AltModifier)};
+    return AnswerButtonKey(TButtonKey::Enter, held, 0, 1).Press;
 }
 } // namespace
 
@@ -97,7 +101,7 @@ ButtonWidget::ButtonWidget(QWidget* parent, const QString& caption) : QPushButto
 void ButtonWidget::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-        if (Plain(event->modifiers()))
+        if (EnterPresses(event->modifiers()))
             click();
         event->accept();
         return;
